@@ -1,0 +1,32 @@
+# Fails when a file of one half includes a header of the other half, or the core includes Qt.
+# Server: world/, trains/, comm/Tp*. Client: interlocking/, diagram/, windows/, comm/Tv*.
+
+set(server_pattern "(world|trains)/|comm/Tp")
+set(client_pattern "(interlocking|diagram|windows)/|comm/Tv")
+
+file(GLOB_RECURSE files RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*.h ${SOURCE_DIR}/*.cpp)
+set(violations "")
+foreach(file IN LISTS files)
+  if(file MATCHES "^(${server_pattern})")
+    set(forbidden "${client_pattern}|host/|ui/")
+  elseif(file MATCHES "^(${client_pattern})")
+    set(forbidden "${server_pattern}|host/|ui/")
+  elseif(file MATCHES "^(base/|comm/TStringComm)")
+    set(forbidden "${server_pattern}|${client_pattern}|host/|ui/")
+  elseif(file MATCHES "^host/")
+    set(forbidden "ui/")
+  else()
+    continue()
+  endif()
+  file(STRINGS ${SOURCE_DIR}/${file} includes REGEX "^[ \t]*#[ \t]*include")
+  foreach(line IN LISTS includes)
+    if(line MATCHES "[<\"](${forbidden})" OR line MATCHES "<Q[A-Za-z]+")
+      string(APPEND violations "  ${file}: ${line}\n")
+    endif()
+  endforeach()
+endforeach()
+
+if(violations)
+  message(FATAL_ERROR "Includes across the layers:\n${violations}")
+endif()
+message(STATUS "Layering ok")

@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "base/MsgFields.h"
+#include "base/xolpTijd.h"
+#include "comm/TStringComm.h"
+#include "comm/TpReadMsg.h"
+#include "comm/TpSendMsg.h"
+#include "comm/TvReadMsg.h"
+#include "comm/TvSendMsg.h"
+#include "support/TestSupport.h"
+
+namespace xolvan {
+namespace {
+
+// An event loop whose pending events are test callbacks, run one per ProcessOneEvent.
+class ScriptedPump : public EventPump {
+ public:
+  std::vector<std::function<void()>> pending;
+  int wakeUps = 0;
+
+  bool ProcessOneEvent() override {
+    if (pending.empty()) return false;
+    auto event = std::move(pending.front());
+    pending.erase(pending.begin());
+    event();
+    return true;
+  }
+  void PostWakeUp() override { ++wakeUps; }
+};
+
+// Both halves joined by a channel; the server side answers from a script of raw lines per command.
+struct Channel {
+  explicit Channel(std::string logPath = "log.txt")
+      : comm(std::move(logPath)), send(comm, pump), read(send), tpSend(comm), tpRead(tpSend) {
+    comm.OnServerReceive = [this](const std::string& m) {
+      received.push_back(m);
+      if (auto it = answers.find(m); it != answers.end()) {
+        for (const auto& line : it->second) tpSend.Send(line);
+      } else {
+        tpRead.ReadMsg(m);
+      }
+    };
+    comm.OnClientReceive = [this](const std::string& m) { read.ReadMsg(m); };
+    read.OnEvent = [this](std::string_view k, std::string_view a) {
+      events.push_back(std::string(k) + "|" + std::string(a));
+    };
+  }
+
+  ScriptedPump pump;
+  TStringComm comm;
+  TvSendMsg send;
+  TvReadMsg read;
+  TpSendMsg tpSend;
+  TpReadMsg tpRead;
+  std::map<std::string, std::vector<std::string>> answers;
+  std::vector<std::string> received;
+  std::vector<std::string> events;
+};
+
+TEST(Channel, RepliesAreParsedIntoAcceptedAndRefused) {
+  Channel c;
+  c.answers["a"] = {"ok"};
+  c.answers["b"] = {"ok:"};
+  c.answers["c"] = {"ok:12,x"};
+  c.answers["d"] = {"err:direction can only be released by owner."};
+  EXPECT_NO_THROW(c.send.Send("a"));
+  EXPECT_NO_THROW(c.send.Send("b"));
+  EXPECT_NO_THROW(c.send.Send("c"));
+  try {
+    c.send.Send("d");
+    FAIL() << "refusal not raised";
+  } catch (const EVCommandRefused& e) {
+    EXPECT_STREQ(e.what(), "direction can only be released by owner.");
+  }
+}
+
+TEST(Channel, UnknownCommandsAreRefusedByTheServer) {
+  Channel c;
+  EXPECT_THROW(c.send.Send("zz:1,2"), EVCommandRefused);
+  try {
+    c.send.Send("nothing");
+  } catch (const EVCommandRefused& e) {
+    EXPECT_STREQ(e.what(), "unknown command");
+  }
+}
+
+TEST(Channel, EventsOfACommandAreAppliedBeforeSendReturns) {
+  Channel c;
+  c.answers["w:12,a"] = {"wissel:12,a", "sectie:5,1,", "ok"};
+  c.send.Send("w:12,a");
+  EXPECT_EQ(c.events, (std::vector<std::string>{"wissel|12,a", "sectie|5,1,"}));
+}
+
+TEST(Channel, NestedSendsPairTheirRepliesLastInFirstOut) {
+  Channel c;
+  c.answers["outer"] = {"ok"};
+  c.answers["inner"] = {"err:inner refused"};
+  std::string innerResult;
+  // A timer fires while the outer command waits and sends a command of its own.
+  c.pump.pending.push_back([&] {
+    try {
+      c.send.Send("inner");
+      innerResult = "accepted";
+    } catch (const EVCommandRefused& e) {
+      innerResult = e.what();
+    }
+  });
+  EXPECT_NO_THROW(c.send.Send("outer"));
+  EXPECT_EQ(innerResult, "inner refused");
+  EXPECT_EQ(c.received, (std::vector<std::string>{"outer", "inner"}));
+  EXPECT_EQ(c.pump.wakeUps, 2);
+}
+
+TEST(Channel, MissingReplyIsReportedInsteadOfWaitingForever) {
+  Channel c;
+  c.answers["silent"] = {};
+  EXPECT_THROW(c.send.Send("silent"), EXolvanError);
+}
+
+TEST(Channel, LogWritesOneLinePerMessageWithTheSimulatedTime) {
+  test::TempDir dir;
+  test::ScopedCurrentDir cwd(dir.Path());
+  {
+    Channel quiet;
+    quiet.answers["w:1,a"] = {"ok"};
+    quiet.send.Send("w:1,a");
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir.File("log.txt")));
+
+  {
+    Channel c;
+    c.answers["w:12,a"] = {"wissel:12,a", "ok"};
+    c.comm.SetLog(true);
+    SetSimClock(MakeClock(7, 2, 15));
+    c.send.Send("w:12,a");
+    SetSimClock(kNoTime);
+    c.tpSend.Send("klok");
+    SetSimClock(0);
+  }
+  std::ifstream in(dir.File("log.txt"));
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  EXPECT_EQ(lines, (std::vector<std::string>{"07:02:15: >w:12,a", "07:02:15: <wissel:12,a",
+                                             "07:02:15: <ok", "--:--:--: <klok"}));
+}
+
+}  // namespace
+}  // namespace xolvan
