@@ -11,6 +11,7 @@
 #include "comm/TpSendMsg.h"
 #include "comm/TvReadMsg.h"
 #include "comm/TvSendMsg.h"
+#include "interlocking/TvCore.h"
 #include "support/TestSupport.h"
 
 namespace xolvan {
@@ -45,12 +46,17 @@ struct Channel {
       }
     };
     comm.OnClientReceive = [this](const std::string& m) { read.ReadMsg(m); };
-    read.OnEvent = [this](std::string_view k, std::string_view a) {
-      events.push_back(std::string(k) + "|" + std::string(a));
+    core.CreateSection("5");
+    core.CreatePoint("12", "5", false, "g12");
+    read.Core = &core;
+    read.OnWissel = [this](TvWissel& w) { events.push_back("wissel " + w.Naam); };
+    read.OnMeetpunt = [this](TvMeetpunt& m, bool, const std::string&) {
+      events.push_back("sectie " + m.Naam);
     };
   }
 
   ScriptedPump pump;
+  TvCore core;
   TStringComm comm;
   TvSendMsg send;
   TvReadMsg read;
@@ -90,9 +96,9 @@ TEST(Channel, UnknownCommandsAreRefusedByTheServer) {
 
 TEST(Channel, EventsOfACommandAreAppliedBeforeSendReturns) {
   Channel c;
-  c.answers["w:12,a"] = {"wissel:12,a", "sectie:5,1,", "ok"};
+  c.answers["w:12,a"] = {"w:12,a", "m:5,b,", "ok"};
   c.send.Send("w:12,a");
-  EXPECT_EQ(c.events, (std::vector<std::string>{"wissel|12,a", "sectie|5,1,"}));
+  EXPECT_EQ(c.events, (std::vector<std::string>{"wissel 12", "sectie 5"}));
 }
 
 TEST(Channel, NestedSendsPairTheirRepliesLastInFirstOut) {
