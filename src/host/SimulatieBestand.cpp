@@ -1,0 +1,98 @@
+#include "host/SimulatieBestand.h"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace xolvan {
+
+namespace {
+
+SimulationLoadResult Failed(std::string melding, std::string titel, int versie) {
+  return {false, std::move(melding), std::move(titel), versie};
+}
+
+int VersionFromMagic(const std::string& magic) {
+  if (magic == "XOLVAN.3") return 3;
+  if (magic == "XOLVAN.2") return 2;
+  if (magic == "XOLVAN.1") return 1;
+  return 0;
+}
+
+std::string RejectedLineMessage(std::int32_t lineNumber, std::string line,
+                                const std::string& reason) {
+  std::replace(line.begin(), line.end(), '\t', ' ');
+  return "Regel: " + std::to_string(lineNumber) + " (" + line + ")\r\nFout: " + reason;
+}
+
+// The definition lines: the first two are the simulation's name and version. Returns false with
+// the message filled in when a line is refused.
+bool ReadDefinitionLines(RecordReader& file, TpCore& core, std::string& melding) {
+  const std::int32_t count = ReadInteger(file);
+  for (std::int32_t i = 1; i <= count; ++i) {
+    std::string line = ReadString(file);
+    if (i == 1) {
+      core.SimNaam = std::move(line);
+    } else if (i == 2) {
+      core.SimVersie = std::move(line);
+    } else if (!core.RegelVerwerken(line)) {
+      melding = RejectedLineMessage(i, std::move(line), core.Foutmelding);
+      return false;
+    }
+  }
+  return true;
+}
+
+void ReadScreens(RecordReader& file, int versie, const SimulationSectionReaders& readers) {
+  for (;;) {
+    ScreenHeader screen;
+    screen.nummer = ReadInteger(file);
+    if (screen.nummer == 0) return;
+    if (screen.nummer < 0) continue;
+    screen.naam = ReadString(file);
+    screen.details = ReadBoolean(file);
+    // Version 1 files have no size: their screens are all 126 by 37 cells.
+    if (versie >= 2) {
+      screen.breedte = ReadInteger(file);
+      screen.hoogte = ReadInteger(file);
+    } else {
+      screen.breedte = 126;
+      screen.hoogte = 37;
+    }
+    if (readers.screen) readers.screen(screen, file);
+  }
+}
+
+}  // namespace
+
+SimulationLoadResult LoadSimulationFile(const std::string& path, TpCore& core,
+                                        const SimulationSectionReaders& readers) {
+  RecordReader file;
+  if (!file.Open(path)) return Failed("Fout bij openen bestand.", "Fout", 0);
+
+  int versie = 0;
+  try {
+    versie = VersionFromMagic(ReadString(file));
+  } catch (const EInOutError&) {
+    // Too short to hold a magic at all: just as foreign as a wrong one.
+  }
+  if (versie == 0) return Failed("Dit is geen geldig bestand.", "Fout", 0);
+
+  std::error_code ec;
+  std::filesystem::path full = std::filesystem::absolute(path, ec).lexically_normal();
+  core.SimMap = (ec ? std::filesystem::path(path) : full).parent_path().string();
+
+  try {
+    std::string melding;
+    if (!ReadDefinitionLines(file, core, melding)) {
+      return Failed(std::move(melding), "Fout bij laden simulatie", versie);
+    }
+    if (readers.interlocking) readers.interlocking(file, versie);
+    ReadScreens(file, versie, readers);
+    if (readers.afterLoad) readers.afterLoad(versie);
+  } catch (const EXolvanError& error) {
+    return Failed(error.what(), "Fout", versie);
+  }
+  return {true, {}, {}, versie};
+}
+
+}  // namespace xolvan

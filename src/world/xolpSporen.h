@@ -1,0 +1,202 @@
+#pragma once
+// The infrastructure of the simulated railway: rails and their ends, points, signals and boards,
+// speed restrictions, detector sections, direction fields, level crossings, entry and exit points.
+//
+// The records are created once by the definition lines of the simulation file (RegelVerwerken on
+// TpCore), owned by TpCore and referred to by plain pointers that stay valid for the life of the
+// core. After loading only their state fields change: the core step, the trains and the signaller's
+// commands write them, and each record's change flag tells the step's report pass what to send.
+//
+// Directions of travel on a rail: 0 towards the e end (distance Lengte), 1 towards the begin end
+// (distance 0). A movement in direction 0 leaves the rail through its EindAansluiting.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "base/xolpTijd.h"
+
+namespace xolvan {
+
+struct TpRail;
+struct TpWissel;
+struct TpSein;
+class TpMeetpunt;
+struct TpErlaubnis;
+class TpMonteur;
+
+// What a signal shows. Two aspects are equal when both show stop, or both show proceed without a
+// limit, or both show proceed with the same limit; the fields of a stop aspect do not matter.
+struct TpBeeld {
+  bool Veilig = false;
+  bool Onbeperkt = false;
+  std::int32_t Snelheid = 0;
+};
+bool operator==(const TpBeeld& a, const TpBeeld& b);
+
+// One end of a rail: where a movement that leaves the rail through this end continues.
+struct TpAansluiting {
+  TpRail* Rail = nullptr;
+  bool Grens = true;
+  bool IsWissel = false;
+  TpRail* Rechtdoor = nullptr;
+  TpRail* Afbuigend = nullptr;
+  std::uint8_t RechtdoorRichting = 0;
+  std::uint8_t AfbuigendRichting = 0;
+  bool IsKruising = false;
+  TpRail* Kruisend = nullptr;
+  std::uint8_t KruisendRichting = 0;
+  TpWissel* Wissel = nullptr;
+  TpSein* Sein = nullptr;
+};
+
+// A piece of track between two ends. The rail owns its two ends; a new rail is a dead end on both
+// sides (a movement is turned back there).
+struct TpRail {
+  explicit TpRail(std::string naam);
+  TpRail(const TpRail&) = delete;
+  TpRail& operator=(const TpRail&) = delete;
+
+  std::int32_t Lengte = 0;
+  std::int32_t MaxSnelheid = -1;
+  std::string Naam;
+  bool RailVlag = false;
+  TpMeetpunt* Meetpunt = nullptr;
+  TpAansluiting* const EindAansluiting;
+  TpAansluiting* const BeginAansluiting;
+
+  // Scratch state of the track walks (xolpZoeken): which directions the running walk has seen on
+  // this rail, and the previous rail it marked. Zero between walks.
+  std::uint8_t walkMarks = 0;
+  TpRail* walkPrevious = nullptr;
+  // The occupation round in which some train was last seen on this rail (TpCore::BezetBepalen).
+  std::uint32_t trainRound = 0;
+
+ private:
+  TpAansluiting eind_;
+  TpAansluiting begin_;
+};
+
+// The operable part of a point; several point ends thrown together share one record.
+struct TpWissel {
+  std::string Naam;
+  std::uint8_t Stand = 0;      // 0 straight, 1 diverging, 2 moving
+  std::uint8_t DoelStand = 0;  // position being moved to
+  ClockValue KlaarTijd = 0;    // when a movement ends
+  TpMeetpunt* Meetpunt = nullptr;
+  std::uint8_t Defect = 0;  // 0 sound, 1 cured by throwing again, 2 only the technician repairs it
+  TpMonteur* Monteur = nullptr;
+  bool Gewijzigd = true;
+
+  void ResetState();
+};
+
+// Any lineside object: main signal (controlled or automatic), distant signal, speed sign, speed
+// announcement, station announcement board, platform stop board, or a combination.
+struct TpSein {
+  TpAansluiting* Aansluiting = nullptr;
+  std::string Naam;
+  std::int32_t Snelheidsaankondiging = -1;
+  std::int32_t MaxSnelheid = -1;  // 0 is a permanent stop signal
+  bool Bediend = false;
+  std::int32_t Bediening = 0;  // 0 stop, 1 proceed, 2 proceed onto an occupied track
+  bool Autosein = false;
+  TpErlaubnis* Erlaubnis = nullptr;
+  std::uint8_t ErlaubnisStand = 0;
+  TpMeetpunt* Meetpunt = nullptr;
+  TpBeeld Beeld;
+  bool Voorsein = false;
+  TpBeeld VoorBeeld;
+  bool Stationsaankondiging = false;
+  bool Perronbord = false;
+  std::string Perron;
+  std::string Station;
+  bool GroenDefect = false;
+  ClockValue GroenDefectTot = 0;
+  bool GeelDefect = false;
+  ClockValue GeelDefectTot = 0;
+  bool Gewijzigd = true;
+
+  bool IsHoofdsein() const { return Bediend || Autosein || MaxSnelheid == 0; }
+  bool IsSnelheidsbord() const { return MaxSnelheid > 0; }
+
+  void ResetState();
+};
+
+// From signal Sein on, the speed is limited to Snelheid km/h while Doelsein shows stop or a limited
+// speed not higher than Triggersnelheid.
+struct TpSnelheidsbeperking {
+  TpSein* Sein = nullptr;
+  std::int32_t Snelheid = 0;
+  TpSein* Doelsein = nullptr;
+  std::int32_t Triggersnelheid = 0;
+};
+
+// A detector section: rails whose occupation is detected as one.
+class TpMeetpunt {
+ public:
+  TpRail* Rail = nullptr;
+  std::string Naam;
+  TpErlaubnis* Erlaubnis = nullptr;
+  bool Bezet = false;
+  std::string Treinnummer;
+  std::vector<TpRail*> Rails;  // computed at start, most recently collected first
+  std::uint8_t Richting = 0;   // claimed direction in a field without default direction; 0 none
+  bool KanDefect = true;
+  bool Defect = false;
+  bool Blokkade = false;
+  bool VastBezet = false;
+  bool Gewijzigd = true;
+
+  void ResetState();
+};
+
+// A direction field: track that may be run in one direction at a time.
+struct TpErlaubnis {
+  std::string Naam;
+  std::vector<TpMeetpunt*> Meetpunten;  // newest first
+  std::uint8_t StandaardRichting = 0;   // 0: no default, the field works per section
+  std::uint8_t Richting = 0;
+  bool Vergrendeld = false;
+  bool Geclaimd = false;
+  bool Bezet = false;
+  bool Herberekenen = false;
+  bool RichtingGewijzigd = true;
+  bool BezetGewijzigd = true;
+
+  // Back to the state of a freshly loaded field, as the reset of a game wants it: no direction
+  // (not the default one), Herberekenen untouched.
+  void ResetState();
+};
+
+// A level crossing.
+struct TpOverweg {
+  std::string Naam;
+  std::uint8_t Toestand = 0;  // 0 open, 1 closing, 2 barriers lowering, 3 closed, 4 opening
+  ClockValue Tijd = kNoTime;
+  bool Gewijzigd = false;
+
+  void ResetState();
+};
+
+// Where trains enter the area.
+struct TpVerschijnPunt {
+  std::string Naam;
+  TpRail* Rail = nullptr;
+  bool Vertraagbaar = false;
+  double Afstand = 0;
+  std::uint8_t Richting = 0;
+  std::int32_t Modus = 1;  // 1 enters standing, 2 enters running
+  std::int32_t Startsnelheid = 0;
+  std::int32_t Baanvaksnelheid = 0;
+  TpErlaubnis* Erlaubnis = nullptr;
+  std::uint8_t ErlaubnisRichting = 0;
+};
+
+// Where trains leave the area: a train whose tail is on Rail while travelling in Richting.
+struct TpVerdwijnPunt {
+  TpRail* Rail = nullptr;
+  std::uint8_t Richting = 0;
+};
+
+}  // namespace xolvan
