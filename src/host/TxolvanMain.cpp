@@ -1,0 +1,430 @@
+#include "host/TxolvanMain.h"
+
+#include <chrono>
+
+#include "diagram/DiagramFile.h"
+#include "host/SimulatieBestand.h"
+#include "host/World.h"
+#include "interlocking/InterlockingFile.h"
+
+namespace xolvan {
+
+// A screen read from the simulation file, waiting for the whole file to load.
+struct TxolvanMain::StagedScreen {
+  std::int32_t nummer = 0;
+  std::string naam;
+  std::unique_ptr<TvGleisplan> gleisplan;
+};
+
+std::uint32_t SteadyWallClock::Milliseconds() {
+  const auto now = std::chrono::steady_clock::now().time_since_epoch();
+  return static_cast<std::uint32_t>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+}
+
+TxolvanMain::TxolvanMain(HostPorts ports)
+    : gebruiker_(ports.gebruiker),
+      view_(ports.view),
+      klok_(ports.klok),
+      geluid_(ports.geluid),
+      comm_(ports.logPath),
+      send_(comm_, ports.pump != nullptr ? *ports.pump : headlessPump_),
+      read_(send_),
+      tpSend_(comm_),
+      tpRead_(core_, monteurCell_, commCell_, tpSendCell_),
+      logica_(log_, send_, geluid_),
+      gesprek_(send_, gebruiker_),
+      telefoon_(gesprek_, send_, gebruiker_),
+      treinStatus_(send_, gebruiker_),
+      procesplan_(logica_, send_, log_) {
+  WireEvents();
+  belGeluid_ = geluid_.LoadSound("snd_tele");
+  view_.SetClockLabel("00:00");
+  view_.ShowPanel(Paneel::Openen, true);
+  Enable(Actie::SimOpenen, true);
+}
+
+TxolvanMain::~TxolvanMain() = default;
+
+TvCore* TxolvanMain::Model() const {
+  return world_ ? &world_->model : nullptr;
+}
+
+void TxolvanMain::WireEvents() {
+  comm_.OnServerReceive = [this](const std::string& m) {
+    if (OnKanaalBericht) OnKanaalBericht(true, m);
+    tpRead_.ReadMsg(m);
+  };
+  comm_.OnClientReceive = [this](const std::string& m) {
+    if (OnKanaalBericht) OnKanaalBericht(false, m);
+    read_.ReadMsg(m);
+  };
+  log_.OpMelding = [this](const std::string& tekst) { AddMessage(tekst); };
+
+  read_.OnMeetpunt = [this](TvMeetpunt& m, bool wasBezet, const std::string& vorigNummer) {
+    if (wasBezet && !m.Bezet) {
+      logica_.MeetpuntVrij(m);
+      procesplan_.PerMinuut();
+    }
+    if (m.Bezet && !wasBezet) logica_.MeetpuntBezet(m);
+    if (m.Treinnummer != vorigNummer) {
+      if (!m.Treinnummer.empty()) {
+        procesplan_.NummerGemeld(m);
+        if (!procesplan_.TreinGenomen()) logica_.Aankondigen(m);
+      } else {
+        procesplan_.NummerWeg(m);
+      }
+    }
+    if (huidigScherm_ != nullptr) huidigScherm_->Gleisplan->RedrawSection(m);
+    if (Gestart) logica_.RijwegenBijwerken();
+  };
+  read_.OnWissel = [this](TvWissel& w) {
+    if (w.GevraagdeStand == kNoneCommanded) w.GevraagdeStand = w.Stand;
+    logica_.WisselGemeld(w);
+    logica_.RijwegenBijwerken();
+    if (huidigScherm_ != nullptr && w.Groep != nullptr) {
+      huidigScherm_->Gleisplan->RedrawPointGroup(*w.Groep);
+    }
+  };
+  read_.OnSein = [this](TvSein& s) {
+    if (huidigScherm_ != nullptr) huidigScherm_->Gleisplan->RedrawSignal(&s);
+  };
+  read_.OnErlaubnis = [this](TvErlaubnis& e) {
+    if (huidigScherm_ != nullptr) huidigScherm_->Gleisplan->RedrawArrows(e);
+  };
+  read_.OnTreinInfo = [this](const TvTreinInfo& info) { procesplan_.TreinInfoOntvangen(info); };
+  read_.OnStatusRegel = [this](const std::string& tekst) { treinStatus_.OnStatusRegel(tekst); };
+  read_.OnBel = [this](const TvMessageWie& wie) { telefoon_.OnBel(wie); };
+  read_.OnOpnemen = [this](const TvMessageWie& wie) { gesprek_.OnOpnemen(wie); };
+  read_.OnBericht = [this](const TvMessageWie& wie, MessageKind soort, const std::string& tekst) {
+    gesprek_.OnBericht(wie, soort, tekst);
+  };
+  read_.OnOphangen = [this](const TvMessageWie& wie) { telefoon_.OnOphangen(wie); };
+  read_.OnScoreKlaar = [this] {
+    if (world_) prestatie_.OnScoreKlaar(world_->model);
+  };
+  read_.OnSeinDefect = [this](TvSein& sein, std::uint8_t lamp) {
+    if (lamp > 1) return;
+    AddMessage("Sein " + sein.Naam + " heeft een defecte " + (lamp == 0 ? "groene" : "gele") +
+               " lamp.");
+  };
+  telefoon_.CallsChanged = [this] {
+    TelefoonGewijzigd = true;
+    ApplyDeferredUpdates();
+  };
+}
+
+void TxolvanMain::AddMessage(const std::string& tekst) {
+  berichten_.Add(tekst);
+  view_.MessagesChanged(berichten_);
+}
+
+void TxolvanMain::Enable(Actie actie, bool enabled) {
+  enabled_[static_cast<std::size_t>(actie)] = enabled;
+  view_.SetActionEnabled(actie, enabled);
+}
+
+void TxolvanMain::Check(Actie actie, bool checked) {
+  checked_[static_cast<std::size_t>(actie)] = checked;
+  view_.SetActionChecked(actie, checked);
+}
+
+// ---- Program start
+
+void TxolvanMain::Start(const std::vector<std::string>& arguments) {
+  bool fileSeen = false;
+  for (const std::string& argument : arguments) {
+    if (!argument.empty() && argument[0] == '/') {
+      if (argument == "/L" || argument == "/l") {
+        try {
+          comm_.SetLog(true);
+        } catch (const EInOutError& e) {
+          gebruiker_.ShowError("Fout", e.what());
+        }
+      }
+      continue;
+    }
+    if (fileSeen) continue;
+    fileSeen = true;
+    LoadSimulation(argument);
+  }
+}
+
+// ---- Simulation file and load sequence
+
+void TxolvanMain::OpenSimulationCommand() {
+  const bool wasRunning = Running();
+  if (wasRunning) PauseCommand();
+  if (SpelBezig && !gebruiker_.AskYesNo("Simulatie openen",
+                                        "Weet u zeker dat u de simulatie wilt beëindigen?")) {
+    if (wasRunning) PauseCommand();
+    return;
+  }
+  const std::optional<std::string> path = view_.ChooseFileToOpen("Simulatie openen", ".xvs");
+  // A simulation that does not load leaves the current one, and its game, as they were.
+  if (!path || !LoadSimulation(*path)) {
+    if (wasRunning) PauseCommand();
+  }
+}
+
+bool TxolvanMain::LoadSimulation(const std::string& path) {
+  auto world = std::make_unique<World>(tpSend_, tpSendCell_);
+  std::vector<StagedScreen> screens;
+  SimulationSectionReaders readers;
+  readers.interlocking = [&](RecordReader& f, int versie) {
+    ReadInterlockingSection(world->model, f, versie);
+  };
+  readers.screen = [&](const ScreenHeader& header, RecordReader& f) {
+    StagedScreen& screen = screens.emplace_back();
+    screen.nummer = header.nummer;
+    screen.naam = header.naam;
+    screen.gleisplan = std::make_unique<TvGleisplan>(world->model);
+    TvGleisplan& g = *screen.gleisplan;
+    g.SetShowPointPositions(header.details);
+    g.SetShowSeinen(header.details);
+    g.SetShowSeinWisselNummers(header.details);
+    g.SetShowInactieveRichtingen(false);
+    g.SetOnbekendeWisselsKnipperen(false);
+    g.SetMaxX(header.breedte - 1);
+    g.SetMaxY(header.hoogte - 1);
+    ReadDiagramSection(g, f);
+  };
+  readers.afterLoad = [&](int versie) {
+    MarkAnnouncementTracks(world->model, versie);
+    MarkEndSignals(world->model);
+  };
+
+  gebruiker_.SetBusy(true);
+  SimulationLoadResult result;
+  try {
+    result = LoadSimulationFile(path, world->core, readers);
+  } catch (const std::exception& e) {
+    // A damaged size or count can ask for more than memory holds; that is a bad file too.
+    result = {false, e.what(), "Fout", 0};
+  }
+  gebruiker_.SetBusy(false);
+  if (!result.ok) {
+    gebruiker_.ShowError(result.titel, result.melding);
+    return false;
+  }
+  InstallWorld(std::move(world), screens);
+  return true;
+}
+
+void TxolvanMain::InstallWorld(std::unique_ptr<World> world, std::vector<StagedScreen>& screens) {
+  FreeScreens();
+  ScenarioRegels.clear();
+  ScenarioToegepast = false;
+  procesplan_.Wissen();
+  ResetHostState();
+  DisableGameActions();
+  ShowPausedControls();
+
+  // The old world goes only after nothing refers to it any more.
+  std::unique_ptr<World> old = std::move(world_);
+  world_ = std::move(world);
+  core_ = &world_->core;
+  monteurCell_ = &world_->monteur;
+  commCell_ = &world_->comm;
+  read_.Core = &world_->model;
+  logica_.ZetCore(&world_->model);
+  logica_.NietGestart = true;
+  procesplan_.ZetCore(&world_->model);
+  telefoon_.ZetCore(&world_->model);
+  for (StagedScreen& staged : screens) {
+    TTablist& scherm = logica_.SchermToevoegen(staged.nummer, staged.naam);
+    scherm.Gleisplan = std::move(staged.gleisplan);
+  }
+  old.reset();
+
+  view_.SetTitle(core_->SimNaam + " " + core_->SimVersie, core_->SimNaam);
+  SchermenGewijzigd = true;
+  TreinnrPosWissen = true;
+  InvoerGewijzigd = true;
+  ApplyDeferredUpdates();
+  Enable(Actie::SGOpenen, true);
+  Enable(Actie::ScenOpen, true);
+  ShowStartPanel();
+}
+
+void TxolvanMain::FreeScreens() {
+  for (const TTablist& scherm : logica_.Schermen()) view_.ShowScreen(scherm, false);
+  zichtbaar_.clear();
+  huidigScherm_ = nullptr;
+  logica_.SchermenWissen();
+}
+
+void TxolvanMain::ResetHostState() {
+  Gepauzeerd = true;
+  KlokGezet = false;
+  SpelBezig = false;
+  Gestart = false;
+  InTick = false;
+  Stoppen = false;
+  InkomendeOproep = false;
+  view_.SetClockLabel("00:00");
+  Enable(Actie::SGOpenen, false);
+}
+
+void TxolvanMain::EnableGameActions() {
+  for (Actie a :
+       {Actie::SGSave, Actie::DienstOpen, Actie::DienstSave, Actie::DienstEdit, Actie::GetScore,
+        Actie::ToonToolsAction, Actie::LaatProcesplanZien, Actie::PauzeAction}) {
+    Enable(a, true);
+  }
+}
+
+void TxolvanMain::DisableGameActions() {
+  for (Actie a : {Actie::SGSave, Actie::DienstOpen, Actie::DienstSave, Actie::DienstEdit,
+                  Actie::AbortGame, Actie::GetScore, Actie::ToonToolsAction,
+                  Actie::LaatProcesplanZien, Actie::PauzeAction, Actie::TelefoonShow}) {
+    Enable(a, false);
+  }
+}
+
+void TxolvanMain::ShowStartPanel() {
+  view_.ShowPanel(Paneel::Pauze, false);
+  view_.ShowPanel(Paneel::Openen, false);
+  view_.ShowPanel(Paneel::Start, true);
+}
+
+void TxolvanMain::ApplyDeferredUpdates() {
+  if (SchermenGewijzigd) {
+    SchermenGewijzigd = false;
+    tabs_.clear();
+    for (const TTablist& scherm : logica_.Schermen()) tabs_.push_back(scherm.Naam);
+    if (tabs_.empty()) {
+      gekozenTab_ = -1;
+    } else if (gekozenTab_ < 0 || gekozenTab_ >= static_cast<int>(tabs_.size())) {
+      gekozenTab_ = 0;
+    }
+    view_.SetTabs(tabs_, gekozenTab_);
+    SelectScreenFromTab();
+  }
+  if (TreinnrPosWissen) {
+    TreinnrPosWissen = false;
+    for (TTablist& scherm : logica_.Schermen()) {
+      scherm.Gleisplan->SetLaatAlleTreinnrPosZien(false);
+      scherm.Gleisplan->RepaintAll();
+    }
+  }
+  if (InvoerGewijzigd) {
+    InvoerGewijzigd = false;
+    Enable(Actie::RijwegVoerin, !invoer_.empty());
+    Enable(Actie::RijwegHo, !invoer_.empty());
+  }
+  if (KeuzeGewijzigd) {
+    KeuzeGewijzigd = false;
+    view_.RefreshPopupMenu();
+  }
+  if (TelefoonGewijzigd) {
+    TelefoonGewijzigd = false;
+    InkomendeOproep = telefoon_.CallsWaiting();
+    telefoon_.Verversen();
+  }
+}
+
+void TxolvanMain::SelectTab(int index) {
+  if (index < 0 || index >= static_cast<int>(tabs_.size())) return;
+  gekozenTab_ = index;
+  view_.SetTabs(tabs_, gekozenTab_);
+  SelectScreenFromTab();
+}
+
+void TxolvanMain::SelectScreenFromTab() {
+  if (gekozenTab_ < 0) return;
+  const std::string& caption = tabs_[static_cast<std::size_t>(gekozenTab_)];
+  if (huidigScherm_ != nullptr && huidigScherm_->Naam == caption) return;
+  zichtbaar_.clear();
+  // Screens that share a name are shown together; the last of them becomes the current one.
+  for (const TTablist& scherm : logica_.Schermen()) {
+    if (scherm.Naam == caption) {
+      huidigScherm_ = &scherm;
+      zichtbaar_.push_back(&scherm);
+    }
+  }
+  for (const TTablist& scherm : logica_.Schermen()) {
+    view_.ShowScreen(scherm, scherm.Naam == caption);
+  }
+}
+
+// ---- Command line and other commands
+
+void TxolvanMain::SetInvoer(const std::string& text) {
+  invoer_ = text;
+  InvoerGewijzigd = true;
+  ApplyDeferredUpdates();
+}
+
+void TxolvanMain::ClearCommandLine() {
+  invoer_.clear();
+  view_.SetCommandLine(invoer_);
+  InvoerGewijzigd = true;
+  ApplyDeferredUpdates();
+}
+
+void TxolvanMain::RouteKeyCommand(const std::string& letters) {
+  if (invoer_.empty() || !world_) return;
+  std::string text = invoer_;
+  if (text[0] != ' ') text.insert(0, " ");
+  const std::string command = letters + text;
+  ClearCommandLine();
+  logica_.VoerCommandoUit(command);
+}
+
+void TxolvanMain::ExecuteCommandLine() {
+  if (!world_) return;
+  const std::string text = invoer_;
+  ClearCommandLine();
+  if (text == "VrijeBaanModusAan") {
+    core_->ZonderStoringen = true;
+  } else {
+    logica_.VoerCommandoUit(text);
+  }
+}
+
+std::string TxolvanMain::SendRaw(const std::string& command) {
+  try {
+    send_.Send(command);
+  } catch (const EVCommandRefused& e) {
+    return std::string("err:") + e.what();
+  }
+  return "ok";
+}
+
+void TxolvanMain::TelefoonCommand() {
+  telefoon_.Tonen();
+  TelefoonGewijzigd = true;
+  ApplyDeferredUpdates();
+}
+
+void TxolvanMain::ScoreCommand() {
+  send_.SendScore();
+}
+
+void TxolvanMain::BroadcastCommand() {
+  send_.SendBroadcast();
+}
+
+void TxolvanMain::ToggleProcessPlanWindow() {
+  const bool shown = !checked_[static_cast<std::size_t>(Actie::LaatProcesplanZien)];
+  Check(Actie::LaatProcesplanZien, shown);
+  view_.ShowProcessPlanWindow(shown);
+}
+
+void TxolvanMain::ProcessPlanWindowClosed() {
+  Check(Actie::LaatProcesplanZien, false);
+}
+
+void TxolvanMain::ToggleToolsPanel() {
+  const bool shown = !checked_[static_cast<std::size_t>(Actie::ToonToolsAction)];
+  Check(Actie::ToonToolsAction, shown);
+  view_.ShowPanel(Paneel::Tools, shown);
+}
+
+void TxolvanMain::SelectionChanged() {
+  KeuzeGewijzigd = true;
+  ApplyDeferredUpdates();
+}
+
+}  // namespace xolvan

@@ -1,0 +1,266 @@
+#pragma once
+// The host: owns one loaded simulation with both halves and runs the game. Toolkit-free; the
+// desktop program and the console are thin shells that implement the ports (HostPorts.h,
+// base/Ports.h) and call the operations below.
+//
+// Objects made once live as long as the host: the channel, both readers and senders, the route
+// logic with its screens, the event log and the window logic (process plans, telephone,
+// conversation, train status, performance). A World holds what one simulation file makes: the
+// server core with its step and engines, and the interlocking model. LoadSimulation builds a new
+// World beside the current one and only replaces the current one when the whole file loaded.
+//
+// Data flow of a game: the step timer (StepTimerEvent, every 100 ms) turns wall-clock time into
+// simulation steps; each step runs the core step, the train engine, the communication engine and
+// the technician. The server's events reach the client reader inside a step or a command and come
+// to the host's handlers, which forward them to the route logic, the process plans, the diagram
+// and the windows. Every simulated second the host runs the route logic's periodic work and the
+// windows' per-second work. Saved games are written section by section by the subsystem that owns
+// each section; loading a damaged one puts the previous game back.
+//
+// The ...Command operations are the handlers of the window's actions: they ask questions and file
+// names through the ports. The operations that take a path are the same work without dialogs, for
+// the console and tests.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/Ports.h"
+#include "base/xolpTijd.h"
+#include "base/xolvMisc.h"
+#include "comm/TStringComm.h"
+#include "comm/TpReadMsg.h"
+#include "comm/TpSendMsg.h"
+#include "comm/TvReadMsg.h"
+#include "comm/TvSendMsg.h"
+#include "host/HostPorts.h"
+#include "host/ScenarioKeuze.h"
+#include "interlocking/TLog.h"
+#include "interlocking/TRijwegLogica.h"
+#include "windows/GesprekVenster.h"
+#include "windows/PrestatieVenster.h"
+#include "windows/ProcesplanVenster.h"
+#include "windows/TelefoonVenster.h"
+#include "windows/TreinStatusVenster.h"
+
+namespace xolvan {
+
+class TpCommPhysics;
+class TpCore;
+class TpMonteurPhysics;
+class TvCore;
+struct World;
+
+struct HostPorts {
+  Gebruiker& gebruiker;
+  HostView& view;
+  WallClock& klok;
+  SoundPort& geluid;
+  // The waiting loop of a command runs one event of the user interface per round; none: headless.
+  EventPump* pump = nullptr;
+  // Where the message log goes when it is switched on ("/L").
+  std::string logPath = "log.txt";
+};
+
+class TxolvanMain {
+ public:
+  explicit TxolvanMain(HostPorts ports);
+  ~TxolvanMain();
+  TxolvanMain(const TxolvanMain&) = delete;
+  TxolvanMain& operator=(const TxolvanMain&) = delete;
+
+  // Every message on the channel, towards the server (true) or the client, as it is delivered.
+  std::function<void(bool naarServer, const std::string& bericht)> OnKanaalBericht;
+  // A fixed seed for the random generator at the start of a game (else the system clock).
+  std::optional<std::uint64_t> Seed;
+
+  // ---- Program start: switches ("/L" message log) and the first file argument.
+  void Start(const std::vector<std::string>& arguments);
+
+  // ---- Simulation file and load sequence.
+  void OpenSimulationCommand();
+  // True when the file loaded; otherwise its message was shown and the previous simulation, with
+  // its game, is as it was.
+  bool LoadSimulation(const std::string& path);
+  void ApplyDeferredUpdates();
+  // The tab row: the user selected tab `index`.
+  void SelectTab(int index);
+
+  // ---- Main loop and lifecycle.
+  void StepTimerEvent();
+  void BlinkTimerEvent();
+  void PauseCommand();
+  void FastForwardCommand();
+  void AbortCommand();
+  // Runs up to `count` steps as the step timer would, with the per-second work; only while a game
+  // runs. Returns the number of steps run (fewer when the game is paused or stopped meanwhile).
+  int RunSteps(int count);
+  // Runs steps until SimClock reaches `tijd` (or the game pauses or stops).
+  int RunUntil(ClockValue tijd);
+  // The speed bar, 1 to 10.
+  void SetSpeed(int snelheid);
+  int Speed() const { return snelheid_; }
+  // Closing the window: asks while a game is in progress; true when the window may close.
+  bool CloseQuery();
+
+  // ---- Saved games.
+  bool SaveGameCommand();
+  void OpenSavedGameCommand();
+  bool SaveGame(const std::string& path);
+  // Loads and starts the saved game, without asking (the console's load).
+  bool OpenSavedGame(const std::string& path);
+  bool LoadSavedGame(const std::string& path);
+
+  // ---- Timetable files.
+  bool LoadTimetableCommand();
+  void SaveTimetableCommand();
+  void EditTimetableCommand();
+  void StartWithTimetableCommand();
+  void EditTimetableFirstCommand();
+  bool LoadTimetable(const std::string& path);
+  bool SaveTimetable(const std::string& path);
+  bool StartWithTimetable(const std::string& path);
+
+  // ---- Scenarios.
+  void ChooseScenarioCommand();
+  // Chooses the scenario of that name ("Standaard": none) as if picked in the window and
+  // confirmed; false when the folder holds no fitting scenario of that name.
+  bool ChooseScenario(const std::string& naam);
+  void ApplyScenario(bool withHostCommands);
+  bool ExecuteHostScenarioLine(const std::string& regel);
+
+  // ---- Command line and other commands.
+  void SetInvoer(const std::string& text);  // the user edited the command line
+  const std::string& Invoer() const { return invoer_; }
+  // F1 to F4: the key's letters ("n", "roz", "a", "h") in front of the command line's text.
+  void RouteKeyCommand(const std::string& letters);
+  void ExecuteCommandLine();  // "Voer in"
+  void ClearCommandLine();    // "Herstel"
+  // A raw client command; returns "ok" or the server's refusal as "err:" and the reason.
+  std::string SendRaw(const std::string& command);
+  void TelefoonCommand();
+  void ScoreCommand();
+  void BroadcastCommand();
+  void ToggleProcessPlanWindow();
+  void ProcessPlanWindowClosed();  // the user closed the window
+  void ToggleToolsPanel();
+  // The selection on a diagram changed.
+  void SelectionChanged();
+
+  // ---- State, for the shells and tests.
+  bool Gepauzeerd = true;
+  bool Gestart = false;
+  bool SpelBezig = false;
+  bool KlokGezet = false;
+  bool ScenarioToegepast = false;
+  bool Stoppen = false;
+  bool InTick = false;
+  std::uint32_t LaatsteTick = 0;
+  int BelTeller = 0;
+  bool InkomendeOproep = false;
+  bool SchermenGewijzigd = false;
+  bool TreinnrPosWissen = false;
+  bool InvoerGewijzigd = false;
+  bool TelefoonGewijzigd = false;
+  bool KeuzeGewijzigd = false;
+  std::string ScenarioFout;
+  std::vector<std::string> ScenarioRegels;
+
+  const TTablist* HuidigScherm() const { return huidigScherm_; }
+  // False for good once a step error stopped the simulation.
+  bool StepTimerEnabled() const { return stapTimerAan_; }
+  bool ActionEnabled(Actie actie) const { return enabled_[static_cast<std::size_t>(actie)]; }
+  std::uint64_t StepCount() const { return stappen_; }
+
+  // The loaded simulation; null before the first successful load.
+  TpCore* Core() const { return core_; }
+  TvCore* Model() const;
+  TRijwegLogica& Logica() { return logica_; }
+  ProcesplanVenster& Procesplan() { return procesplan_; }
+  TelefoonVenster& Telefoon() { return telefoon_; }
+  GesprekVenster& Gesprek() { return gesprek_; }
+  TreinStatusVenster& TreinStatus() { return treinStatus_; }
+  PrestatieVenster& Prestatie() { return prestatie_; }
+  const MessageArea& Berichten() const { return berichten_; }
+  TStringComm& Kanaal() { return comm_; }
+
+ private:
+  struct StagedScreen;
+  struct Snapshot;
+
+  void WireEvents();
+  void InstallWorld(std::unique_ptr<World> world, std::vector<StagedScreen>& screens);
+  void FreeScreens();
+  void ResetHostState();
+  void EnableGameActions();
+  void DisableGameActions();
+  void Enable(Actie actie, bool enabled);
+  void Check(Actie actie, bool checked);
+  void SelectScreenFromTab();
+  void AddMessage(const std::string& tekst);
+
+  void SimulationStep();
+  void StopSimulation();
+  void StartGame();
+  void PerSecondWork(ClockValue old);
+  void ShowPausedControls();
+  void ResetGame();
+  void ShowStartPanel();
+  bool Running() const { return Gestart && !Gepauzeerd; }
+  bool AnyTrainRunning() const;
+  // Runs a handler of the toolkit; an error no one else handled is shown.
+  template <typename Work>
+  void Guarded(Work&& work);
+
+  void WriteGame(RecordWriter& f) const;
+  void ReadGameBody(RecordReader& f, int versie);
+  void RestoreGame(const Snapshot& snapshot);
+  void StartLoadedGame();
+  // Shows the text in an error box titled "Fout"; always false, for refusing returns.
+  bool Refuse(const std::string& text);
+
+  Gebruiker& gebruiker_;
+  HostView& view_;
+  WallClock& klok_;
+  SoundPort& geluid_;
+  HeadlessPump headlessPump_;
+  TStringComm comm_;
+  TvSendMsg send_;
+  TvReadMsg read_;
+  TpSendMsg tpSend_;
+  // The cells through which the server reader reaches the current world.
+  TpCore* core_ = nullptr;
+  TpMonteurPhysics* monteurCell_ = nullptr;
+  TpCommPhysics* commCell_ = nullptr;
+  TpSendMsg* tpSendCell_ = &tpSend_;
+  TpReadMsg tpRead_;
+  // Declared before the objects that refer to its model, so that it goes after them.
+  std::unique_ptr<World> world_;
+  TLog log_;
+  MessageArea berichten_;
+  TRijwegLogica logica_;
+  GesprekVenster gesprek_;
+  TelefoonVenster telefoon_;
+  TreinStatusVenster treinStatus_;
+  PrestatieVenster prestatie_;
+  ProcesplanVenster procesplan_;
+
+  SoundHandle belGeluid_ = kNoSound;
+  bool belWit_ = false;
+  bool stapTimerAan_ = true;
+  int snelheid_ = 1;
+  std::uint64_t stappen_ = 0;
+  std::string invoer_;
+  std::vector<std::string> tabs_;
+  int gekozenTab_ = -1;
+  const TTablist* huidigScherm_ = nullptr;
+  std::vector<const TTablist*> zichtbaar_;
+  std::array<bool, static_cast<std::size_t>(Actie::Count)> enabled_{};
+  std::array<bool, static_cast<std::size_t>(Actie::Count)> checked_{};
+};
+
+}  // namespace xolvan

@@ -1,0 +1,370 @@
+// The main loop and the lifecycle of a game: steps from wall-clock time, the blink timer, pause
+// and start, fast-forward, the stop after a fatal error, abort and reset.
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "base/Random.h"
+#include "host/TxolvanMain.h"
+#include "host/World.h"
+#include "world/TpScenario.h"
+#include "world/xolpFouten.h"
+
+namespace xolvan {
+
+namespace {
+
+constexpr int kMaxSpeed = 10;
+constexpr std::uint64_t kMaxStepsPerEvent = 10 * kMaxSpeed;
+constexpr const char* kInternalError =
+    "Er is een interne fout opgetreden. De simulatie kan niet verder gaan.\r\n\r\n"
+    "U kunt nog wel proberen de simulatie op te slaan.";
+
+// Clears a flag however the scope is left.
+class FlagScope {
+ public:
+  explicit FlagScope(bool& flag) : flag_(flag) { flag_ = true; }
+  ~FlagScope() { flag_ = false; }
+  FlagScope(const FlagScope&) = delete;
+  FlagScope& operator=(const FlagScope&) = delete;
+
+ private:
+  bool& flag_;
+};
+
+}  // namespace
+
+template <typename Work>
+void TxolvanMain::Guarded(Work&& work) {
+  try {
+    work();
+  } catch (const std::exception& e) {
+    gebruiker_.ShowError("Fout", e.what());
+  }
+}
+
+void TxolvanMain::SetSpeed(int snelheid) {
+  snelheid_ = std::clamp(snelheid, 1, kMaxSpeed);
+}
+
+void TxolvanMain::SimulationStep() {
+  ++stappen_;
+  World& w = *world_;
+  try {
+    w.stap.Stap();
+    w.trein.Stap();
+    w.comm.Stap();
+    w.monteur.Stap(w.core.Monteur);
+  } catch (const EFysiekeError& e) {
+    StopSimulation();
+    gebruiker_.ShowError("Fout",
+                         std::string(kInternalError) + "\r\n\r\nDe foutmelding is: " + e.what());
+  } catch (const EFysiekeWarning& e) {
+    gebruiker_.ShowError("Fout",
+                         std::string("Er is een interne fout opgetreden. De simulatie kan echter "
+                                     "wel verder gaan.\r\n\r\nDe foutmelding is: ") +
+                             e.what());
+  } catch (const EVCommandRefused& e) {
+    view_.ShowPlainMessage("Fout", std::string("Fout opgetreden: ") + e.what());
+  } catch (const std::logic_error&) {
+    // A broken invariant of the program itself: the simulation cannot be trusted any more.
+    StopSimulation();
+    gebruiker_.ShowError("Fout", kInternalError);
+  }
+}
+
+void TxolvanMain::StopSimulation() {
+  stapTimerAan_ = false;
+  if (!Gepauzeerd) PauseCommand();
+  Enable(Actie::PauzeAction, false);
+}
+
+void TxolvanMain::StepTimerEvent() {
+  if (!Gestart || Gepauzeerd || InTick || !stapTimerAan_ || !world_) return;
+  FlagScope inTick(InTick);
+  const ClockValue old = SimClock();
+  Guarded([&] {
+    const std::uint64_t speed = static_cast<std::uint64_t>(snelheid_);
+    const std::uint32_t now = klok_.Milliseconds();
+    // Unsigned difference: correct across the wrap of the millisecond counter.
+    const std::uint64_t elapsed = static_cast<std::uint32_t>(now - LaatsteTick);
+    const std::uint64_t due = elapsed * speed / 100;
+    LaatsteTick += static_cast<std::uint32_t>(due * 100 / speed);
+    // Steps beyond the maximum are dropped: after a stall the simulation does not race to catch up.
+    const std::uint64_t steps = std::min(due, kMaxStepsPerEvent);
+    for (std::uint64_t i = 0; i < steps && !Stoppen && stapTimerAan_; ++i) SimulationStep();
+    if (SimClock() != old) PerSecondWork(old);
+  });
+}
+
+void TxolvanMain::PerSecondWork(ClockValue old) {
+  view_.SetClockLabel(FormatClock(SimClock(), false));
+  logica_.RijwegenBijwerken();
+  logica_.OverwegenBijwerken();
+  if (SimClock() / 60 != old / 60) procesplan_.PerMinuut();
+  procesplan_.PerSeconde();
+  treinStatus_.PerSeconde();
+}
+
+int TxolvanMain::RunSteps(int count) {
+  int done = 0;
+  for (; done < count && Running() && stapTimerAan_ && !Stoppen && world_; ++done) {
+    const ClockValue old = SimClock();
+    SimulationStep();
+    if (SimClock() != old) PerSecondWork(old);
+  }
+  return done;
+}
+
+int TxolvanMain::RunUntil(ClockValue tijd) {
+  int done = 0;
+  while (SimClock() < tijd && RunSteps(1) == 1) ++done;
+  return done;
+}
+
+void TxolvanMain::BlinkTimerEvent() {
+  for (const TTablist* scherm : zichtbaar_) {
+    scherm->Gleisplan->SetKnipperGedoofd(!scherm->Gleisplan->KnipperGedoofd());
+  }
+  if (InkomendeOproep) {
+    belWit_ = !belWit_;
+    view_.SetTelephoneFlash(belWit_);
+    if (BelTeller == 0 && !telefoon_.Visible()) geluid_.PlaySound(belGeluid_, false);
+    BelTeller = BelTeller == 14 ? 0 : BelTeller + 1;
+  } else {
+    BelTeller = 0;
+    belWit_ = false;
+    view_.SetTelephoneFlash(false);
+  }
+}
+
+void TxolvanMain::StartGame() {
+  World& w = *world_;
+  // A loaded game goes on within the second it was saved in.
+  const std::int32_t tickTeller = w.core.TickTeller;
+  w.stap.Opstarten();
+  if (KlokGezet) w.core.TickTeller = tickTeller;
+  logica_.NietGestart = false;
+  if (!KlokGezet) {
+    SetSimClock(w.core.StartTijd);
+    KlokGezet = true;
+  }
+  if (Seed) {
+    SeedRandom(*Seed);
+  } else {
+    SeedRandomFromClock();
+  }
+  ApplyScenario(true);
+  Enable(Actie::DienstOpen, false);
+  Enable(Actie::ScenOpen, false);
+  Enable(Actie::AbortGame, true);
+  for (TTablist& scherm : logica_.Schermen()) scherm.Gleisplan->SetOnbekendeWisselsKnipperen(true);
+  SpelBezig = true;
+  Gestart = true;
+}
+
+void TxolvanMain::PauseCommand() {
+  if (!world_) return;
+  if (!Gestart) StartGame();
+  Gepauzeerd = !Gepauzeerd;
+  ShowPausedControls();
+  if (!Gepauzeerd) {
+    // Time spent paused is not simulated.
+    LaatsteTick = klok_.Milliseconds();
+    InvoerGewijzigd = true;
+    ApplyDeferredUpdates();
+  }
+  view_.SetClockLabel(FormatClock(SimClock(), false));
+}
+
+// The controls that follow the pause state; the pause panel only during a game.
+void TxolvanMain::ShowPausedControls() {
+  Check(Actie::PauzeAction, Gepauzeerd);
+  view_.ShowPanel(Paneel::Pauze, Gepauzeerd && SpelBezig);
+  for (Actie a : {Actie::DoorspoelAction, Actie::TelefoonShow, Actie::RijwegNormaal,
+                  Actie::RijwegROZ, Actie::RijwegAuto, Actie::Invoer}) {
+    Enable(a, !Gepauzeerd);
+  }
+  if (Gepauzeerd) {
+    Enable(Actie::RijwegVoerin, false);
+    Enable(Actie::RijwegHo, false);
+  }
+}
+
+bool TxolvanMain::AnyTrainRunning() const {
+  return std::any_of(core_->Treinen.begin(), core_->Treinen.end(),
+                     [](const TpTrein& t) { return t.Toestand == TrainState::Running; });
+}
+
+void TxolvanMain::FastForwardCommand() {
+  if (!world_) return;
+  Enable(Actie::DoorspoelAction, false);
+  const bool zonderStoringen = core_->ZonderStoringen;
+  for (int i = 0;;) {
+    if (!((zonderStoringen || !AnyTrainRunning()) && !Gepauzeerd && !Stoppen)) {
+      if (!Gepauzeerd) Enable(Actie::DoorspoelAction, true);
+      return;
+    }
+    SimulationStep();
+    if (zonderStoringen && i % 10 == 0) procesplan_.PerMinuut();
+    if (++i == 600) {
+      view_.ProcessPendingInput();
+      i = 0;
+    }
+  }
+}
+
+void TxolvanMain::AbortCommand() {
+  if (!world_ || !SpelBezig) return;
+  const bool wasRunning = Running();
+  if (wasRunning) PauseCommand();
+  if (!gebruiker_.AskYesNo("Simulatie afbreken",
+                           "Weet u zeker dat u de simulatie wilt beëindigen?")) {
+    if (wasRunning) PauseCommand();
+    return;
+  }
+  ResetGame();
+  Enable(Actie::ScenOpen, true);
+  DisableGameActions();
+  ShowPausedControls();
+  ShowStartPanel();
+  if (huidigScherm_ != nullptr) huidigScherm_->Gleisplan->RepaintAll();
+}
+
+void TxolvanMain::ResetGame() {
+  Gepauzeerd = true;
+  World& w = *world_;
+  w.stap.Leegmaken();
+  w.model.ResetDynamicState();
+  w.model.ClearSetRoutes();
+  w.model.ClearCalls();
+  InkomendeOproep = false;
+  for (TTablist& scherm : logica_.Schermen()) {
+    scherm.Gleisplan->ClearCellMarks();
+    scherm.Gleisplan->SetOnbekendeWisselsKnipperen(false);
+  }
+  ScenarioRegels.clear();
+  procesplan_.Wissen();
+  logica_.NietGestart = true;
+  KlokGezet = false;
+  Gestart = false;
+  SpelBezig = false;
+  ScenarioToegepast = false;
+  view_.SetClockLabel("00:00");
+}
+
+bool TxolvanMain::CloseQuery() {
+  Stoppen = !SpelBezig ||
+            gebruiker_.AskYesNo("Afsluiten", "Weet u zeker dat u de simulatie wilt afsluiten?");
+  return Stoppen;
+}
+
+// ---- Scenarios
+
+void TxolvanMain::ApplyScenario(bool withHostCommands) {
+  if (ScenarioToegepast || !world_) return;
+  for (const std::string& regel : ScenarioRegels) {
+    if (!ScenarioRegel(*core_, regel)) {
+      gebruiker_.ShowWarning("Fout in scenario", "Regel: " + regel + "\r\n" + core_->Foutmelding);
+    }
+  }
+  if (withHostCommands) {
+    for (const std::string& regel : ScenarioRegels) {
+      if (!ExecuteHostScenarioLine(regel)) {
+        gebruiker_.ShowWarning("Fout in scenario", "Regel: " + regel + "\r\n" + ScenarioFout);
+      }
+    }
+  }
+  ScenarioToegepast = true;
+}
+
+namespace {
+
+// Words of a host scenario line: leading blanks and tabs are skipped, a word runs up to the next
+// blank or tab, and that one separator is dropped with it.
+class Words {
+ public:
+  explicit Words(const std::string& line) : line_(line) {}
+  std::string Next() {
+    while (pos_ < line_.size() && IsSeparator(line_[pos_])) ++pos_;
+    const std::size_t start = pos_;
+    while (pos_ < line_.size() && !IsSeparator(line_[pos_])) ++pos_;
+    std::string word = line_.substr(start, pos_ - start);
+    if (pos_ < line_.size()) ++pos_;
+    return word;
+  }
+  std::string Rest() const { return line_.substr(pos_); }
+
+ private:
+  static bool IsSeparator(char c) { return c == ' ' || c == '\t'; }
+  const std::string& line_;
+  std::size_t pos_ = 0;
+};
+
+bool IsServerScenarioWord(const std::string& word) {
+  for (const char* w : {"k", "vsv", "pct", "wdk", "wde", "mdk", "sdk", "tdk"}) {
+    if (word == w) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool TxolvanMain::ExecuteHostScenarioLine(const std::string& regel) {
+  if (!regel.empty() && regel[0] == '#') return true;
+  Words words(regel);
+  const std::string command = words.Next();
+  if (command.empty() || IsServerScenarioWord(command)) return true;
+  if (command == "c") {
+    const std::string first = words.Next();
+    if (!first.empty()) logica_.VoerCommandoUit(first + " " + words.Rest());
+    return true;
+  }
+  if (command != "w") {
+    ScenarioFout = "Dit commando bestaat niet.";
+    return false;
+  }
+  const std::string naam = words.Next();
+  if (naam.empty()) return true;
+  TvWissel* wissel = world_->model.FindPoint(naam);
+  if (wissel == nullptr) {
+    ScenarioFout = "Wissel " + naam + " niet gevonden.";
+    return false;
+  }
+  const std::string stand = words.Next();
+  if (stand.empty()) return true;
+  if (stand != "r" && stand != "a") {
+    ScenarioFout = "Wisselstand moet recht (r) of afbuigend (a) zijn.";
+    return false;
+  }
+  try {
+    if (!logica_.WisselZetten(wissel, stand == "r" ? kStraight : kDiverging)) {
+      ScenarioFout = "Deze wisselstand kan niet.";
+      return false;
+    }
+  } catch (const EVCommandRefused& e) {
+    ScenarioFout = std::string("Fout opgetreden: ") + e.what();
+    return false;
+  }
+  if (!words.Next().empty()) {
+    ScenarioFout = "Te veel parameters";
+    return false;
+  }
+  return true;
+}
+
+void TxolvanMain::ChooseScenarioCommand() {
+  if (!world_) return;
+  ScenarioKeuze keuze(core_->SimMap, core_->SimNaam, core_->SimVersie);
+  if (view_.ShowScenarioWindow(keuze)) ScenarioRegels = keuze.Regels();
+}
+
+bool TxolvanMain::ChooseScenario(const std::string& naam) {
+  if (!world_) return false;
+  ScenarioKeuze keuze(core_->SimMap, core_->SimNaam, core_->SimVersie);
+  if (!keuze.SelectName(naam)) return false;
+  ScenarioRegels = keuze.Regels();
+  return true;
+}
+
+}  // namespace xolvan

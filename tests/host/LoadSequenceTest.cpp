@@ -1,0 +1,130 @@
+// The load sequence in the host: screens and tabs, the window's state after loading, a failing
+// load that keeps what was there, and the host's handling of server events.
+
+#include <gtest/gtest.h>
+
+#include "host/HostFixture.h"
+#include "interlocking/TvCore.h"
+#include "world/TpCore.h"
+
+namespace xolvan::test {
+namespace {
+
+TEST_F(HostTest, LoadingShowsTheFirstScreenAndTheStartPanel) {
+  ASSERT_TRUE(host.LoadSimulation(simPath));
+  EXPECT_EQ(view.title, "Testbaan 2.0");
+  EXPECT_EQ(view.tabs, (std::vector<std::string>{"Hoofd", "Zijlijn"}));
+  EXPECT_EQ(view.selectedTab, 0);
+  EXPECT_EQ(view.shownScreens, (std::vector<std::string>{"Hoofd"}));
+  ASSERT_NE(host.HuidigScherm(), nullptr);
+  EXPECT_EQ(host.HuidigScherm()->Nummer, 1);
+  EXPECT_EQ(host.HuidigScherm()->Gleisplan->MaxX(), 5);
+  EXPECT_TRUE(host.HuidigScherm()->Gleisplan->ShowSeinen());
+  EXPECT_TRUE(view.panels[Paneel::Start]);
+  EXPECT_FALSE(view.panels[Paneel::Openen]);
+  EXPECT_TRUE(host.ActionEnabled(Actie::SGOpenen));
+  EXPECT_TRUE(host.ActionEnabled(Actie::ScenOpen));
+  EXPECT_FALSE(host.ActionEnabled(Actie::SGSave));
+  EXPECT_TRUE(host.Gepauzeerd);
+
+  host.SelectTab(1);
+  EXPECT_EQ(view.shownScreens, (std::vector<std::string>{"Zijlijn"}));
+  EXPECT_EQ(host.HuidigScherm()->Naam, "Zijlijn");
+}
+
+TEST_F(HostTest, AFailingLoadKeepsTheRunningGame) {
+  StartGame();
+  host.RunSteps(30);
+  const ClockValue klokVoor = SimClock();
+  TpCore* core = host.Core();
+
+  const std::string bad = dir.File("kapot.xvs");
+  struct Case {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+    const char* message;
+  };
+  RecordWriter refused;
+  WriteString(refused, "XOLVAN.3");
+  WriteInteger(refused, 3);
+  WriteString(refused, "Kapot");
+  WriteString(refused, "1");
+  WriteString(refused, "r\tX lang");
+  std::vector<std::uint8_t> truncated = SimulationFile().Bytes();
+  truncated.resize(truncated.size() - 20);
+  const Case cases[] = {
+      {"not a simulation", {'x', 0}, "Fout: Dit is geen geldig bestand."},
+      {"refused definition line", refused.Bytes(),
+       "Fout bij laden simulatie: Regel: 3 (r X lang)\r\nFout: Lengte is geen getal"},
+      {"truncated", truncated, "Fout: Onverwacht einde van het bestand."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    gebruiker.shown.clear();
+    WriteAllBytes(bad, c.bytes);
+    view.fileAnswers = {bad};
+    host.OpenSimulationCommand();
+    ASSERT_EQ(gebruiker.shown.size(), 2u);
+    EXPECT_EQ(gebruiker.shown[0].title, "Simulatie openen");
+    EXPECT_EQ(gebruiker.shown[1].title + ": " + gebruiker.shown[1].text, c.message);
+    EXPECT_EQ(host.Core(), core);
+    EXPECT_TRUE(host.Gestart);
+    EXPECT_FALSE(host.Gepauzeerd);
+    EXPECT_EQ(SimClock(), klokVoor);
+    EXPECT_EQ(view.tabs.size(), 2u);
+  }
+  EXPECT_EQ(host.RunSteps(10), 10);
+}
+
+TEST_F(HostTest, OpeningAnotherSimulationEndsTheGame) {
+  StartGame({"sdk 1000"});
+  view.fileAnswers = {simPath};
+  host.OpenSimulationCommand();
+  EXPECT_FALSE(host.Gestart);
+  EXPECT_FALSE(host.SpelBezig);
+  EXPECT_TRUE(host.ScenarioRegels.empty());
+  EXPECT_TRUE(Core().Treindiensten.empty());
+  EXPECT_TRUE(view.panels[Paneel::Start]);
+  ASSERT_TRUE(host.StartWithTimetable(dienstPath));
+  EXPECT_EQ(host.RunSteps(10), 10);
+}
+
+TEST_F(HostTest, ANewTrainNumberOnAnOccupiedSectionIsAnnounced) {
+  StartGame();
+  TvGleisplan& hoofd = *host.Logica().Schermen().front().Gleisplan;
+  hoofd.TakeRedraws([](std::int32_t, std::int32_t) {});
+  const std::size_t played = geluid.played.size();
+  host.Kanaal().SendToClient("m:MA,b,5678");
+  const TvMeetpunt& ma = *Model().FindSection("MA");
+  EXPECT_TRUE(ma.Bezet);
+  EXPECT_EQ(host.Berichten().Lines().back(), "08:00  Aankondiging trein 5678 op spoor 1.");
+  EXPECT_EQ(geluid.played.size(), played + 1);
+  EXPECT_TRUE(hoofd.IsDirty(0, 1));
+  EXPECT_TRUE(hoofd.IsDirty(1, 1));
+  EXPECT_FALSE(hoofd.IsDirty(3, 1));
+}
+
+TEST_F(HostTest, ServerEventsReachTheWindowsAndTheMessageArea) {
+  StartGame();
+  std::vector<std::string> channel;
+  host.OnKanaalBericht = [&](bool naarServer, const std::string& m) {
+    channel.push_back((naarServer ? "> " : "< ") + m);
+  };
+  host.Kanaal().SendToClient("defect:s,S1,gl");
+  host.Kanaal().SendToClient("defect:s,S2,g");
+  ASSERT_GE(host.Berichten().Lines().size(), 2u);
+  const auto& lines = host.Berichten().Lines();
+  EXPECT_EQ(lines[lines.size() - 2], "08:00  Sein S1 heeft een defecte gele lamp.");
+  EXPECT_EQ(lines.back(), "08:00  Sein S2 heeft een defecte groene lamp.");
+  EXPECT_EQ(channel.front(), "< defect:s,S1,gl");
+
+  host.Kanaal().SendToClient("comm_bel:r");
+  EXPECT_TRUE(host.InkomendeOproep);
+  EXPECT_EQ(Model().Gesprekken().size(), 1u);
+
+  EXPECT_EQ(host.SendRaw("w:W9,a").rfind("err:", 0), 0u);
+  EXPECT_EQ(host.SendRaw("w:W1,a"), "ok");
+}
+
+}  // namespace
+}  // namespace xolvan::test

@@ -1,0 +1,218 @@
+// The main loop: steps from wall-clock time, pause and start, fast-forward, and what a step error
+// does to the game.
+
+#include <gtest/gtest.h>
+
+#include "host/HostFixture.h"
+#include "world/TpCore.h"
+
+namespace xolvan::test {
+namespace {
+
+struct ClockCase {
+  const char* name;
+  int speed;
+  std::vector<std::uint32_t> advances;  // milliseconds before each timer event
+  std::vector<std::uint64_t> steps;     // steps run by each event
+  std::vector<std::uint32_t> marks;     // how far the mark has moved after each event
+};
+
+TEST_F(HostTest, StepsFollowTheWallClock) {
+  const ClockCase cases[] = {
+      {"speed 1, 250 ms: two steps, the rest counts later", 1, {250, 50}, {2, 1}, {200, 300}},
+      {"speed 3, then one step for 40 ms", 3, {100, 40}, {3, 1}, {100, 133}},
+      {"speed 10 after a 5 s stall: 100 steps, mark jumps",
+       10,
+       {5000, 100},
+       {100, 10},
+       {5000, 5100}},
+  };
+  StartGame();
+  for (const ClockCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    host.SetSpeed(c.speed);
+    host.PauseCommand();
+    host.PauseCommand();  // resuming sets the mark to now
+    const std::uint32_t mark = host.LaatsteTick;
+    ASSERT_EQ(mark, klok.now);
+    for (std::size_t i = 0; i < c.advances.size(); ++i) {
+      const std::uint64_t before = host.StepCount();
+      klok.now += c.advances[i];
+      host.StepTimerEvent();
+      EXPECT_EQ(host.StepCount() - before, c.steps[i]) << "event " << i;
+      EXPECT_EQ(host.LaatsteTick - mark, c.marks[i]) << "event " << i;
+    }
+  }
+}
+
+TEST_F(HostTest, TheClockLabelFollowsTheSimulatedSeconds) {
+  StartGame();
+  EXPECT_EQ(view.clockLabel, "08:00");
+  host.RunUntil(MakeClock(8, 1, 0));
+  EXPECT_EQ(SimClock(), MakeClock(8, 1, 0));
+  EXPECT_EQ(view.clockLabel, "08:01");
+}
+
+TEST_F(HostTest, PausedTimeIsNotSimulated) {
+  StartGame();
+  EXPECT_FALSE(view.checked[Actie::PauzeAction]);
+  host.PauseCommand();
+  EXPECT_TRUE(host.Gepauzeerd);
+  EXPECT_TRUE(view.checked[Actie::PauzeAction]);
+  EXPECT_TRUE(view.panels[Paneel::Pauze]);
+  EXPECT_FALSE(host.ActionEnabled(Actie::DoorspoelAction));
+  EXPECT_FALSE(host.ActionEnabled(Actie::Invoer));
+
+  const std::uint64_t before = host.StepCount();
+  klok.now += 700;
+  host.StepTimerEvent();
+  EXPECT_EQ(host.StepCount(), before);
+
+  host.PauseCommand();
+  EXPECT_FALSE(view.panels[Paneel::Pauze]);
+  EXPECT_TRUE(host.ActionEnabled(Actie::DoorspoelAction));
+  klok.now += 100;
+  host.StepTimerEvent();
+  EXPECT_EQ(host.StepCount(), before + 1);
+}
+
+TEST_F(HostTest, TheFirstUnpauseStartsTheGame) {
+  ASSERT_TRUE(host.LoadSimulation(simPath));
+  EXPECT_TRUE(view.panels[Paneel::Start]);
+  EXPECT_TRUE(host.ActionEnabled(Actie::ScenOpen));
+  host.EditTimetableFirstCommand();
+  EXPECT_TRUE(host.SpelBezig);
+  EXPECT_FALSE(host.Gestart);
+  EXPECT_TRUE(view.panels[Paneel::Pauze]);
+  EXPECT_FALSE(view.panels[Paneel::Start]);
+  ASSERT_TRUE(host.LoadTimetable(dienstPath));
+  EXPECT_FALSE(host.ActionEnabled(Actie::DienstOpen));
+  host.PauseCommand();
+  EXPECT_TRUE(host.Gestart);
+  EXPECT_FALSE(host.Gepauzeerd);
+  EXPECT_EQ(SimClock(), MakeClock(8, 0, 0));
+  EXPECT_FALSE(host.ActionEnabled(Actie::ScenOpen));
+  EXPECT_TRUE(host.ActionEnabled(Actie::AbortGame));
+  EXPECT_TRUE(host.Logica().Schermen().front().Gleisplan->OnbekendeWisselsKnipperen());
+}
+
+TEST_F(HostTest, FastForwardStopsOnceATrainRuns) {
+  StartGame();
+  host.FastForwardCommand();
+  EXPECT_EQ(SimClock(), MakeClock(8, 0, 30));
+  ASSERT_EQ(Core().Treinen.size(), 1u);
+  EXPECT_EQ(Core().Treinen.front().Toestand, TrainState::Running);
+  EXPECT_TRUE(host.ActionEnabled(Actie::DoorspoelAction));
+  // With a train running it does not start at all.
+  const std::uint64_t before = host.StepCount();
+  host.FastForwardCommand();
+  EXPECT_EQ(host.StepCount(), before);
+}
+
+TEST_F(HostTest, FastForwardWithoutFailuresRunsUntilPaused) {
+  StartGame();
+  host.SetInvoer("VrijeBaanModusAan");
+  host.ExecuteCommandLine();
+  EXPECT_TRUE(Core().ZonderStoringen);
+  EXPECT_EQ(host.Invoer(), "");
+  view.pendingInput = [&] {
+    if (view.pendingInputCalls == 2) host.PauseCommand();
+  };
+  const std::uint64_t before = host.StepCount();
+  host.FastForwardCommand();
+  EXPECT_EQ(host.StepCount() - before, 1200u);
+  EXPECT_TRUE(host.Gepauzeerd);
+  EXPECT_FALSE(host.ActionEnabled(Actie::DoorspoelAction));
+}
+
+TEST_F(HostTest, APhysicalErrorStopsTheSimulationForGood) {
+  StartGame();
+  // A train that enters towards a point in motion cannot find its signal.
+  TpWissel& w1 = *Core().ZoekWissel("W1");
+  w1.Stand = 2;
+  w1.DoelStand = 0;
+  w1.KlaarTijd = MakeClock(23, 0, 0);
+  TpVerschijnItem& item = Core().VerschijnItems.emplace_front();
+  item.Treinnummer = "999";
+  item.Tijd = MakeClock(8, 0, 0);
+  item.VerschijnPunt = Core().ZoekVerschijnPunt("Midden");
+  item.Voorganger = "-";
+  item.Wagons.push_back({Core().ZoekWagon("E"), false});
+
+  const std::uint64_t before = host.StepCount();
+  klok.now += 500;
+  host.StepTimerEvent();
+  EXPECT_EQ(host.StepCount() - before, 1u);
+  EXPECT_EQ(Errors(), (std::vector<std::string>{
+                          "Fout: Er is een interne fout opgetreden. De simulatie kan niet verder "
+                          "gaan.\r\n\r\nU kunt nog wel proberen de simulatie op te slaan.\r\n\r\n"
+                          "De foutmelding is: ZoekSporenTotVolgendHoofdseinR: Voorbij einde van "
+                          "rails."}));
+  EXPECT_FALSE(host.StepTimerEnabled());
+  EXPECT_TRUE(host.Gepauzeerd);
+  EXPECT_FALSE(host.ActionEnabled(Actie::PauzeAction));
+  EXPECT_TRUE(host.ActionEnabled(Actie::SGSave));
+
+  host.PauseCommand();
+  klok.now += 1000;
+  host.StepTimerEvent();
+  EXPECT_EQ(host.StepCount() - before, 1u);
+  EXPECT_TRUE(host.SaveGame(dir.File("na-fout.xvo")));
+}
+
+TEST_F(HostTest, APhysicalWarningIsShownAndTheStepsGoOn) {
+  StartGame();
+  Core().ZoekVerschijnPunt("West")->Rail = nullptr;
+  host.RunSteps(298);
+  const std::uint64_t before = host.StepCount();
+  klok.now += 500;
+  host.StepTimerEvent();
+  EXPECT_EQ(host.StepCount() - before, 5u);
+  EXPECT_EQ(Errors(), (std::vector<std::string>{
+                          "Fout: Er is een interne fout opgetreden. De simulatie kan echter wel "
+                          "verder gaan.\r\n\r\nDe foutmelding is: Rail van verschijnpunt West "
+                          "bestaat niet. Trein 1234 is daarom niet verschenen."}));
+  EXPECT_TRUE(host.StepTimerEnabled());
+  EXPECT_FALSE(host.Gepauzeerd);
+}
+
+TEST_F(HostTest, AbortReturnsToTheStartPanel) {
+  StartGame({"sdk 1000"});
+  host.RunSteps(20);
+  gebruiker.answer = false;
+  host.AbortCommand();
+  EXPECT_TRUE(host.Gestart);
+  EXPECT_FALSE(host.Gepauzeerd);
+
+  gebruiker.answer = true;
+  host.AbortCommand();
+  EXPECT_EQ(gebruiker.shown.back().title, "Simulatie afbreken");
+  EXPECT_EQ(gebruiker.shown.back().text, "Weet u zeker dat u de simulatie wilt beëindigen?");
+  EXPECT_FALSE(host.Gestart);
+  EXPECT_FALSE(host.SpelBezig);
+  EXPECT_TRUE(host.Gepauzeerd);
+  EXPECT_TRUE(host.ScenarioRegels.empty());
+  EXPECT_TRUE(Core().Treindiensten.empty());
+  EXPECT_EQ(view.clockLabel, "00:00");
+  EXPECT_TRUE(view.panels[Paneel::Start]);
+  EXPECT_FALSE(view.panels[Paneel::Pauze]);
+  EXPECT_TRUE(host.ActionEnabled(Actie::ScenOpen));
+  EXPECT_FALSE(host.ActionEnabled(Actie::SGSave));
+  // A new game can start.
+  ASSERT_TRUE(host.StartWithTimetable(dienstPath));
+  EXPECT_EQ(SimClock(), MakeClock(8, 0, 0));
+}
+
+TEST_F(HostTest, TheRingSoundsEveryFifteenBlinksWhileCallsWait) {
+  StartGame();
+  Model().AddCall({"r", ""});
+  host.TelefoonGewijzigd = true;
+  host.ApplyDeferredUpdates();
+  ASSERT_TRUE(host.InkomendeOproep);
+  for (int i = 0; i < 31; ++i) host.BlinkTimerEvent();
+  EXPECT_EQ(geluid.played, (std::vector<SoundHandle>{RecordingSound::kBel, RecordingSound::kBel,
+                                                     RecordingSound::kBel}));
+}
+
+}  // namespace
+}  // namespace xolvan::test

@@ -1,0 +1,98 @@
+// Timetable files in the host: the header checks with their messages, the question for another
+// version, and the file the host writes.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "host/HostFixture.h"
+#include "world/TpCore.h"
+
+namespace xolvan::test {
+namespace {
+
+TEST_F(HostTest, RefusedTimetablesLoadNothing) {
+  struct Case {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+    const char* message;
+  };
+  RecordWriter wrongMagic;
+  WriteString(wrongMagic, "XOLVANDIENST.2");
+  std::vector<std::uint8_t> withoutStock = TimetableFile(dir.Path().string(), "mat");
+  const Case cases[] = {
+      {"wrong magic", wrongMagic.Bytes(), "Fout: Ongeldig bestandstype."},
+      {"other simulation", TimetableFile(dir.Path().string(), "mat", "Anderebaan"),
+       "Fout: Deze dienstregeling is niet voor deze simulatie, maar voor de simulatie "
+       "Anderebaan."},
+  };
+  ASSERT_TRUE(host.LoadSimulation(simPath));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    gebruiker.shown.clear();
+    WriteAllBytes(dienstPath, c.bytes);
+    EXPECT_FALSE(host.StartWithTimetable(dienstPath));
+    EXPECT_EQ(Errors(), (std::vector<std::string>{c.message}));
+    EXPECT_TRUE(Core().Treindiensten.empty());
+    EXPECT_FALSE(host.Gestart);
+    EXPECT_TRUE(view.panels[Paneel::Start]);
+  }
+
+  gebruiker.shown.clear();
+  EXPECT_FALSE(host.StartWithTimetable(dir.File("bestaat-niet.xvd")));
+  EXPECT_EQ(Errors(), (std::vector<std::string>{"Fout: Fout bij openen bestand."}));
+
+  // A rolling-stock file that has gone: reported, nothing loaded, and the program goes on.
+  gebruiker.shown.clear();
+  WriteAllBytes(dienstPath, withoutStock);
+  std::filesystem::remove(dir.File("mat.xvm"));
+  EXPECT_FALSE(host.StartWithTimetable(dienstPath));
+  EXPECT_EQ(
+      Errors(),
+      (std::vector<std::string>{"Fout: Materieelbestand voor dienstregeling ontbreekt: mat"}));
+  EXPECT_TRUE(Core().Treindiensten.empty());
+  EXPECT_TRUE(Core().MaterieelFiles.empty());
+  EXPECT_FALSE(host.Gestart);
+}
+
+TEST_F(HostTest, AnotherVersionLoadsOnlyWhenTheUserAgrees) {
+  WriteAllBytes(dienstPath, TimetableFile(dir.Path().string(), "mat", "Testbaan", "1.9"));
+  ASSERT_TRUE(host.LoadSimulation(simPath));
+  gebruiker.answer = false;
+  EXPECT_FALSE(host.StartWithTimetable(dienstPath));
+  ASSERT_EQ(gebruiker.shown.size(), 1u);
+  EXPECT_EQ(gebruiker.shown[0].kind, "question");
+  EXPECT_EQ(gebruiker.shown[0].title, "Waarschuwing");
+  EXPECT_EQ(gebruiker.shown[0].text,
+            "Deze dienstregeling is voor een andere versie van deze simulatie.\r\n"
+            "Toch proberen deze in te laden?");
+  EXPECT_TRUE(Core().Treindiensten.empty());
+
+  gebruiker.answer = true;
+  EXPECT_TRUE(host.StartWithTimetable(dienstPath));
+  EXPECT_EQ(Core().Treindiensten.size(), 1u);
+  EXPECT_TRUE(host.Gestart);
+}
+
+TEST_F(HostTest, CancellingTheTimetableDialogStartsNothing) {
+  ASSERT_TRUE(host.LoadSimulation(simPath));
+  view.fileAnswers = {std::nullopt};
+  host.StartWithTimetableCommand();
+  EXPECT_EQ(view.dialogTitles, (std::vector<std::string>{"Dienstregeling openen"}));
+  EXPECT_FALSE(host.Gestart);
+  EXPECT_TRUE(view.panels[Paneel::Start]);
+}
+
+TEST_F(HostTest, ASavedTimetableLoadsAgain) {
+  StartGame();
+  const std::string path = dir.File("kopie.xvd");
+  ASSERT_TRUE(host.SaveTimetable(path));
+  const std::vector<std::uint8_t> bytes = ReadAllBytes(path);
+  EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 15), std::string("XOLVANDIENST.1\0", 15));
+  EXPECT_EQ(bytes, ReadAllBytes(dienstPath));
+  EXPECT_FALSE(host.SaveTimetable(dir.File("geen-map/kopie.xvd")));
+  EXPECT_EQ(Errors(), (std::vector<std::string>{"Fout: Fout bij openen bestand."}));
+}
+
+}  // namespace
+}  // namespace xolvan::test
