@@ -1,6 +1,5 @@
 #include "trains/xolpVerschijnen.h"
 
-#include <charconv>
 #include <cmath>
 
 #include "base/Random.h"
@@ -166,13 +165,7 @@ void TrainTraffic::ReportTrainInfos() {
   for (TpTreinInfo& info : core_.TreinInfos) {
     if (!info.Gewijzigd) continue;
     info.Gewijzigd = false;
-    if (info.Soort > 1 || core_.SendMsg == nullptr) continue;
-    char digits[16];
-    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, info.Vertraging);
-    (void)ec;
-    message_.assign("ti:").append(info.Treinnummer).append(info.Soort == 1 ? ",st," : ",ex,");
-    message_.append(digits, end).append(",").append(info.Post);
-    core_.SendMsg->Send(message_);
+    if (core_.SendMsg != nullptr) core_.SendMsg->MeldTreinInfo(info);
   }
 }
 

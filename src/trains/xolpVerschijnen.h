@@ -43,7 +43,6 @@ class TrainTraffic : public TrainStepHooks {
   TpCoreStap& stap_;
   TpTreinPhysics& physics_;
   std::vector<TpRail*> rails_;
-  std::string message_;
 };
 
 }  // namespace xolvan

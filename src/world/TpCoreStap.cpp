@@ -1,6 +1,5 @@
 #include "world/TpCoreStap.h"
 
-#include <charconv>
 
 #include "base/xolpTijd.h"
 #include "comm/TpSendMsg.h"
@@ -177,10 +176,8 @@ void TpCoreStap::OverwegenBijwerken() {
     }
     if (!overweg.Gewijzigd) continue;
     overweg.Gewijzigd = false;
-    // While lights flash and barriers move the road is neither open nor closed: nothing to say.
-    if (overweg.Toestand == 1 || overweg.Toestand == 2) continue;
-    message_.assign("o:").append(overweg.Naam).append(overweg.Toestand == 3 ? ",s" : ",o");
-    Send();
+    // While lights flash and barriers move the road is neither open nor closed: nothing is said.
+    if (core_.SendMsg != nullptr) core_.SendMsg->MeldOverweg(overweg);
   }
 }
 
@@ -199,16 +196,11 @@ void TpCoreStap::MeldErlaubnissen() {
   for (TpErlaubnis& veld : core_.Erlaubnissen) {
     if (veld.RichtingGewijzigd) {
       veld.RichtingGewijzigd = false;
-      char digits[4];  // a direction is one byte: at most three digits
-      char* end = std::to_chars(digits, digits + sizeof digits, veld.Richting).ptr;
-      message_.assign("e:").append(veld.Naam).append(",").append(digits, end);
-      message_.append(veld.Vergrendeld ? ",j" : ",n");
-      Send();
+      if (core_.SendMsg != nullptr) core_.SendMsg->MeldErlaubnis(veld);
     }
     if (veld.BezetGewijzigd) {
       veld.BezetGewijzigd = false;
-      message_.assign("m:").append(veld.Naam).append(veld.Bezet ? ",b" : ",v");
-      Send();
+      if (core_.SendMsg != nullptr) core_.SendMsg->MeldErlaubnisBezet(veld);
     }
   }
 }
@@ -217,9 +209,7 @@ void TpCoreStap::MeldMeetpunten() {
   for (TpMeetpunt& meetpunt : core_.Meetpunten) {
     if (!meetpunt.Gewijzigd) continue;
     meetpunt.Gewijzigd = false;
-    message_.assign("m:").append(meetpunt.Naam).append(meetpunt.Bezet ? ",b," : ",v,");
-    message_.append(meetpunt.Treinnummer);
-    Send();
+    if (core_.SendMsg != nullptr) core_.SendMsg->MeldMeetpunt(meetpunt);
   }
 }
 
@@ -227,11 +217,7 @@ void TpCoreStap::MeldWissels() {
   for (TpWissel& wissel : core_.Wissels) {
     if (!wissel.Gewijzigd) continue;
     wissel.Gewijzigd = false;
-    const char* stand = ",u";
-    if (wissel.Defect == 0 && wissel.Stand == 0) stand = ",r";
-    if (wissel.Defect == 0 && wissel.Stand == 1) stand = ",a";
-    message_.assign("w:").append(wissel.Naam).append(stand);
-    Send();
+    if (core_.SendMsg != nullptr) core_.SendMsg->MeldWissel(wissel);
   }
 }
 
@@ -239,15 +225,9 @@ void TpCoreStap::MeldSeinen() {
   for (TpSein& sein : core_.Seinen) {
     if (!sein.Gewijzigd) continue;
     sein.Gewijzigd = false;
-    // The client knows main signals only.
-    if (!sein.Bediend && !sein.Autosein) continue;
-    message_.assign("s:").append(sein.Naam).append(sein.Beeld.Veilig ? ",g" : ",r");
-    Send();
+    // Only main signals are reported; the client knows no others.
+    if (core_.SendMsg != nullptr) core_.SendMsg->MeldSein(sein);
   }
-}
-
-void TpCoreStap::Send() {
-  if (core_.SendMsg != nullptr) core_.SendMsg->Send(message_);
 }
 
 }  // namespace xolvan

@@ -82,13 +82,9 @@ class TpCoreStap {
   void MeldWissels();
   void MeldSeinen();
 
-  void Send();
-
   TpCore& core_;
   SignalAspects seinbeelden_;
   TrainStepHooks* trains_ = nullptr;
-  // Built anew for every report; keeps its capacity so that reporting allocates nothing.
-  std::string message_;
 };
 
 }  // namespace xolvan

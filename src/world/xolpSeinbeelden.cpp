@@ -248,7 +248,7 @@ void SignalAspects::LampsFail(TpSein& sein, bool isMain, std::uint8_t previousLa
     sein.GeelDefectTot = tot;
   }
   if (isMain && core_.SendMsg != nullptr) {
-    core_.SendMsg->Send("defect:s," + sein.Naam + (lamp == 0 ? ",g" : ",gl"));
+    core_.SendMsg->MeldSeinDefect(sein, lamp);
   }
 }
 
