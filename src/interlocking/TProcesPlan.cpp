@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/TextCodec.h"
+#include "base/Words.h"
 #include "comm/TvSendMsg.h"
 #include "interlocking/TLog.h"
 #include "interlocking/TRijwegLogica.h"
@@ -27,32 +28,17 @@ bool IsBlank(char c) {
   return c == ' ' || c == '\t';
 }
 
-// A decimal integer with an optional sign, nothing else.
-bool ParseInteger(std::string_view text, std::int64_t& value) {
-  bool negative = false;
-  if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
-    negative = text.front() == '-';
-    text.remove_prefix(1);
-  }
-  if (text.empty()) return false;
-  std::int32_t magnitude = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), magnitude);
-  if (ec != std::errc() || end != text.data() + text.size()) return false;
-  value = negative ? -std::int64_t{magnitude} : magnitude;
-  return true;
-}
-
 // Hours ":" minutes. Values are not limited to a day, but must fit a clock value.
 bool ParsePlanTime(std::string_view field, ClockValue& time) {
   const std::size_t colon = field.find(':');
   if (colon == std::string_view::npos) return false;
-  std::int64_t hours = 0;
-  std::int64_t minutes = 0;
+  std::int32_t hours = 0;
+  std::int32_t minutes = 0;
   if (!ParseInteger(field.substr(0, colon), hours) ||
       !ParseInteger(field.substr(colon + 1), minutes)) {
     return false;
   }
-  const std::int64_t seconds = hours * 3600 + minutes * 60;
+  const std::int64_t seconds = std::int64_t{hours} * 3600 + std::int64_t{minutes} * 60;
   if (seconds < std::numeric_limits<ClockValue>::min() ||
       seconds > std::numeric_limits<ClockValue>::max()) {
     return false;

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <limits>
 
+#include "base/Words.h"
 #include "interlocking/TvCore.h"
 
 namespace xolvan {
@@ -52,21 +53,6 @@ void MapCase(std::string& s, std::size_t& i, bool upper) {
 
 std::string TrackName(const std::string& punt) {
   return !punt.empty() && punt.front() == 'r' ? punt.substr(1) : punt;
-}
-
-// A whole number as the edit dialog accepts it: an optional sign and decimal digits.
-bool ParseWholeNumber(std::string_view text, std::int32_t& value) {
-  bool negative = false;
-  if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
-    negative = text.front() == '-';
-    text.remove_prefix(1);
-  }
-  if (text.empty()) return false;
-  std::int32_t magnitude = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), magnitude);
-  if (ec != std::errc() || end != text.data() + text.size()) return false;
-  value = negative ? -magnitude : magnitude;
-  return true;
 }
 
 std::string TwoDigits(std::int32_t value) {
@@ -181,7 +167,7 @@ void PlanregelBewerking::SporenGewijzigd() {
 bool PlanregelBewerking::Opslaan() {
   std::int32_t uur = 0;
   std::int32_t minuut = 0;
-  if (!ParseWholeNumber(InstelUur, uur) || !ParseWholeNumber(InstelMin, minuut)) {
+  if (!ParseInteger(InstelUur, uur) || !ParseInteger(InstelMin, minuut)) {
     gebruiker_.ShowError("Fout", "Ongeldige insteltijd opgegeven");
     return false;
   }

@@ -1,21 +1,17 @@
 // The definition language of the simulation file: one command per line, its parameters handled
 // one by one as they are read, each refusal leaving its Dutch reason in Foutmelding.
 
-#include <charconv>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "base/Words.h"
 #include "world/TpCore.h"
 
 namespace xolvan {
 
 namespace {
-
-bool IsSeparator(char c) {
-  return c == ' ' || c == '\t';
-}
 
 // Splits a line into words separated by runs of blanks and tabs.
 class Words {
@@ -23,40 +19,14 @@ class Words {
   explicit Words(std::string_view line) : rest_(line) {}
 
   std::optional<std::string_view> Next() {
-    std::size_t start = 0;
-    while (start < rest_.size() && IsSeparator(rest_[start])) ++start;
-    if (start == rest_.size()) return std::nullopt;
-    std::size_t end = start;
-    while (end < rest_.size() && !IsSeparator(rest_[end])) ++end;
-    std::string_view word = rest_.substr(start, end - start);
-    rest_.remove_prefix(end);
+    const std::string_view word = NextWord(rest_);
+    if (word.empty()) return std::nullopt;
     return word;
   }
 
  private:
   std::string_view rest_;
 };
-
-bool ParseInteger(std::string_view word, std::int32_t& value) {
-  if (!word.empty() && word[0] == '+') word.remove_prefix(1);
-  if (word.empty()) return false;
-  const char* end = word.data() + word.size();
-  auto [ptr, ec] = std::from_chars(word.data(), end, value);
-  return ec == std::errc() && ptr == end;
-}
-
-bool ParseReal(std::string_view word, double& value) {
-  if (!word.empty() && word[0] == '+') word.remove_prefix(1);
-  std::string_view digits = word;
-  if (!digits.empty() && digits[0] == '-') digits.remove_prefix(1);
-  // from_chars would also take "inf" and "nan"; a distance is written with digits only.
-  if (digits.empty() || !(digits[0] == '.' || (digits[0] >= '0' && digits[0] <= '9'))) {
-    return false;
-  }
-  const char* end = word.data() + word.size();
-  auto [ptr, ec] = std::from_chars(word.data(), end, value);
-  return ec == std::errc() && ptr == end;
-}
 
 bool IsFlag(std::string_view word) {
   return word == "j" || word == "J";

@@ -1,40 +1,12 @@
 #include "world/TpScenario.h"
 
-#include <charconv>
 #include <string>
+
+#include "base/Words.h"
 
 namespace xolvan {
 
 namespace {
-
-bool IsSeparator(char c) {
-  return c == ' ' || c == '\t';
-}
-
-// The next word of a line: words are separated by runs of blanks and tabs. Empty at the end.
-std::string_view NextWord(std::string_view& rest) {
-  std::size_t start = 0;
-  while (start < rest.size() && IsSeparator(rest[start])) ++start;
-  std::size_t end = start;
-  while (end < rest.size() && !IsSeparator(rest[end])) ++end;
-  std::string_view word = rest.substr(start, end - start);
-  rest.remove_prefix(end);
-  return word;
-}
-
-// A decimal number with "." as separator, optionally signed and with an exponent.
-bool ParseNumber(std::string_view word, double& value) {
-  if (!word.empty() && word[0] == '+') word.remove_prefix(1);
-  std::string_view digits = word;
-  if (!digits.empty() && digits[0] == '-') digits.remove_prefix(1);
-  // from_chars would also take "inf" and "nan"; scenario values are written with digits.
-  if (digits.empty() || !(digits[0] == '.' || (digits[0] >= '0' && digits[0] <= '9'))) {
-    return false;
-  }
-  const char* end = word.data() + word.size();
-  auto [ptr, ec] = std::from_chars(word.data(), end, value);
-  return ec == std::errc() && ptr == end;
-}
 
 // The five failure commands: n means one failure in n events.
 struct FailureCommand {
@@ -99,7 +71,7 @@ class ScenarioLine {
 
   bool Punctuality(std::string_view word) {
     double value = 0;
-    if (!ParseNumber(word, value)) {
+    if (!ParseReal(word, value)) {
       return Refuse("Punctualiteitswaarde " + std::string(word) + " is geen getal");
     }
     core_.Punctualiteit = value / 100;
@@ -108,7 +80,7 @@ class ScenarioLine {
 
   bool FailureProbability(std::string_view word) {
     double n = 0;
-    if (!ParseNumber(word, n) || !(n >= 1)) {
+    if (!ParseReal(word, n) || !(n >= 1)) {
       return Refuse("De waarde " + std::string(word) + " voor de " + failure_->what +
                     " is geen getal groter dan 1");
     }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/TextCodec.h"
+#include "base/Words.h"
 #include "world/TpCore.h"
 
 namespace xolvan {
@@ -50,17 +51,6 @@ bool ParseWhole(std::string_view word, std::int32_t factor, std::int32_t& out) {
   return true;
 }
 
-// A decimal number with "." and an optional exponent.
-bool ParseDecimal(std::string_view word, double& out) {
-  word = WithoutPlus(word);
-  double value = 0;
-  const auto [end, ec] =
-      std::from_chars(word.data(), word.data() + word.size(), value, std::chars_format::general);
-  if (ec != std::errc() || end != word.data() + word.size() || !std::isfinite(value)) return false;
-  out = value;
-  return true;
-}
-
 bool ParseFlag(std::string_view word) {
   return word == "j" || word == "J";
 }
@@ -93,7 +83,7 @@ TpWagon ReadUnitLine(const std::vector<std::string_view>& words) {
       {&TpWagon::MaxSnelheid, 1, "Maximumsnelheid van materieel is geen getal: "},
   };
 
-  if (words.size() > 1 && !ParseDecimal(words[1], wagon.Lengte)) {
+  if (words.size() > 1 && !ParseReal(words[1], wagon.Lengte)) {
     Refuse("Materieellengte is geen getal: " + std::string(words[1]));
   }
   for (std::size_t i = 0; i < std::size(kWholeFields) && i + 2 < words.size(); ++i) {
@@ -102,7 +92,7 @@ TpWagon ReadUnitLine(const std::vector<std::string_view>& words) {
       Refuse(f.message + std::string(words[i + 2]));
     }
   }
-  if (words.size() > 7 && !ParseDecimal(words[7], wagon.Cw)) {
+  if (words.size() > 7 && !ParseReal(words[7], wagon.Cw)) {
     Refuse("cw-Waarde van materieel is geen getal: " + std::string(words[7]));
   }
   if (words.size() > 8) wagon.Elektrisch = ParseFlag(words[8]);
