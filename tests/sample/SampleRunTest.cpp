@@ -1,0 +1,164 @@
+// The bundled sample area Vennebroek, as compiled by the build, played headless from start to
+// end: with both process plans and automatic route setting the whole timetable must run without
+// a signaller, and the failure scenarios must run to the end without stopping the simulation.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "base/Ports.h"
+#include "host/HostPorts.h"
+#include "host/TxolvanMain.h"
+#include "interlocking/TLog.h"
+#include "support/TestSupport.h"
+#include "trains/TpTrein.h"
+#include "world/TpCore.h"
+
+namespace xolvan::test {
+namespace {
+
+class QuietView : public HostView {
+ public:
+  std::vector<std::string> plain;
+  void SetActionEnabled(Actie, bool) override {}
+  void SetActionChecked(Actie, bool) override {}
+  void ShowPanel(Paneel, bool) override {}
+  void SetClockLabel(const std::string&) override {}
+  void SetTitle(const std::string&, const std::string&) override {}
+  void MessagesChanged(const MessageArea&) override {}
+  void SetCommandLine(const std::string&) override {}
+  void SetTabs(const std::vector<std::string>&, int) override {}
+  void ShowScreen(const TTablist&, bool) override {}
+  void SetTelephoneFlash(bool) override {}
+  void RefreshPopupMenu() override {}
+  void ShowProcessPlanWindow(bool) override {}
+  void ShowPlainMessage(const std::string& title, const std::string& text) override {
+    plain.push_back(title + ": " + text);
+  }
+  std::optional<std::string> ChooseFileToOpen(const std::string&, const std::string&) override {
+    return std::nullopt;
+  }
+  std::optional<std::string> ChooseFileToSave(const std::string&, const std::string&) override {
+    return std::nullopt;
+  }
+  bool ShowScenarioWindow(ScenarioKeuze&) override { return false; }
+  void ShowTimetableEditor() override {}
+  void ProcessPendingInput() override {}
+};
+
+class StoppedClock : public WallClock {
+ public:
+  std::uint32_t Milliseconds() override { return 0; }
+};
+
+// What one run saw, second by second.
+struct RunRecord {
+  std::set<std::string> appeared;
+  std::set<std::string> passedAtStop;  // train number and signal
+  std::set<std::string> crashed;
+  bool reachedEnd = false;
+};
+
+class SampleRun : public ::testing::Test {
+ protected:
+  static std::string SampleDir() {
+    const char* dir = std::getenv("XOLVAN_SAMPLE_DIR");
+    return dir ? dir : "";
+  }
+
+  // Loads the sample, chooses a scenario ("" for none), starts the timetable and adds both
+  // process plans with automatic route setting on.
+  void Start(const std::string& scenario, bool withoutFailures) {
+    const std::string dir = SampleDir();
+    ASSERT_FALSE(dir.empty()) << "XOLVAN_SAMPLE_DIR is not set";
+    host.Seed = 11;
+    ASSERT_TRUE(host.LoadSimulation(dir + "/sample.xvs")) << Shown();
+    if (!scenario.empty()) {
+      ASSERT_TRUE(host.ChooseScenario(scenario));
+    }
+    ASSERT_TRUE(host.StartWithTimetable(dir + "/sample.xvd")) << Shown();
+    if (withoutFailures) {
+      host.SetInvoer("VrijeBaanModusAan");
+      host.ExecuteCommandLine();
+    }
+    for (const char* plan : {"Vennebroek.xvp", "Heidewolde.xvp"}) {
+      ASSERT_NE(host.Procesplan().PlanToevoegen(dir + "/" + plan, gebruiker), nullptr) << plan;
+    }
+    ASSERT_TRUE(host.Gestart);
+  }
+
+  RunRecord RunUntil(ClockValue end) {
+    RunRecord record;
+    TpCore& core = *host.Core();
+    while (SimClock() < end) {
+      if (host.RunSteps(10) != 10) return record;
+      for (const TpTrein& trein : core.Treinen) {
+        record.appeared.insert(trein.Treinnummer);
+        if (trein.StsGepasseerd && trein.StsGepasseerdSein) {
+          record.passedAtStop.insert(trein.Treinnummer + " at " + trein.StsGepasseerdSein->Naam);
+        }
+        if (trein.Toestand == TrainState::OutOfService && !trein.Verwijderd) {
+          record.crashed.insert(trein.Treinnummer);
+        }
+      }
+    }
+    record.reachedEnd = true;
+    return record;
+  }
+
+  std::string Shown() const {
+    std::string text;
+    for (const ShownMessage& m : gebruiker.shown)
+      text += m.kind + " " + m.title + ": " + m.text + "\n";
+    for (const std::string& p : view.plain) text += p + "\n";
+    return text;
+  }
+
+  RecordingGebruiker gebruiker;
+  QuietView view;
+  StoppedClock klok;
+  SilentSound geluid;
+  TxolvanMain host{HostPorts{gebruiker, view, klok, geluid}};
+};
+
+TEST_F(SampleRun, WholeTimetableRunsOnProcessPlansWithoutFailures) {
+  Start("", true);
+  const RunRecord record = RunUntil(MakeClock(10, 45, 0));
+  ASSERT_TRUE(record.reachedEnd);
+  EXPECT_TRUE(host.StepTimerEnabled());
+
+  const TpCore& core = *host.Core();
+  EXPECT_GE(record.appeared.size(), 40u);
+  EXPECT_TRUE(core.Treinen.empty()) << core.Treinen.size() << " trains still in the area";
+  EXPECT_TRUE(record.passedAtStop.empty()) << *record.passedAtStop.begin();
+  EXPECT_TRUE(record.crashed.empty());
+  const int arrivals = core.Punct0 + core.Punct3 + core.PunctN;
+  EXPECT_GE(arrivals, 40);
+  EXPECT_GE(core.Punct0 * 10, arrivals * 9) << core.Punct0 << " of " << arrivals << " on time";
+  EXPECT_GT(core.PlatfJ, 0);
+  EXPECT_EQ(core.PlatfN, 0);
+  EXPECT_TRUE(gebruiker.shown.empty()) << Shown();
+}
+
+// With failures drawn as usual, the trains soon need a signaller; the simulation itself must keep
+// running to the end of the timetable whatever happens on the track.
+class SampleFailureRun : public SampleRun, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(SampleFailureRun, RunsToTheEndWithFailures) {
+  Start(GetParam(), false);
+  const RunRecord record = RunUntil(MakeClock(10, 30, 0));
+  EXPECT_TRUE(record.reachedEnd);
+  EXPECT_TRUE(host.StepTimerEnabled());
+  EXPECT_FALSE(record.appeared.empty());
+  for (const ShownMessage& m : gebruiker.shown) EXPECT_NE(m.title, "Fout in scenario") << m.text;
+}
+
+// "" is the standard game: default failure rates, no scenario.
+INSTANTIATE_TEST_SUITE_P(Scenarios, SampleFailureRun,
+                         ::testing::Values("", "Storingen", "Vertraagd", "Versperring"));
+
+}  // namespace
+}  // namespace xolvan::test
