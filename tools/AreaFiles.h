@@ -11,11 +11,16 @@
 //   text --ParseSimulationText--> SimulationSource --WriteSimulationBinary--> bytes
 //   bytes --ReadSimulationBinary--> SimulationSource --WriteSimulationText--> text
 //
+// A source's "rijwegen afleiden" is replaced by the routes it stands for before the source is
+// written or checked (AreaRoutes.h), so a binary file always holds them written out.
+//
 // The checker (AreaCheck.h) loads a parsed source through the program's own readers and walks
 // the track. Every message is Dutch and names the source file and line ("bestand:regel:
 // melding"); a record read from a binary file has line 0.
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -117,6 +122,15 @@ struct SourceLine {
   int line = 0;
 };
 
+// The line "rijwegen afleiden" of a source: no record of the file. Compiling and checking a source
+// replace it by the routes and process-plan routes it stands for (AreaRoutes.h).
+struct RouteDerivation {
+  std::size_t position = 0;  // the derived routes go before this record of `interlocking`
+  std::int32_t ketens = 3;   // the most routes in one derived process-plan route
+  bool procesplan = true;
+  int line = 0;
+};
+
 struct SimulationSource {
   int formaat = 3;  // file version: the magic "XOLVAN.<formaat>"
   std::string naam;
@@ -127,6 +141,7 @@ struct SimulationSource {
   std::vector<std::uint8_t> rest;  // bytes after the closing screen number, which nothing reads
   int line = 0;                    // the header
   int interlockingLine = 0;
+  std::optional<RouteDerivation> afleiden;
 };
 
 // ---- Timetable file

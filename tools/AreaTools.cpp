@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "AreaCheck.h"
+#include "AreaRoutes.h"
 #include "AreaText.h"
 #include "base/Errors.h"
 
@@ -21,6 +22,14 @@ const char* kUnknownKind =
     "Onbekend soort bestand: geen simulatie of dienstregeling, en geen tekstbron die begint met "
     "'simulatie' of 'dienstregeling'.";
 
+// A simulation source with its "rijwegen afleiden" replaced by the derived records.
+SimulationSource ParseSimulation(const std::vector<std::uint8_t>& text, const std::string& file,
+                                 Diagnostics& messages) {
+  SimulationSource source = ParseSimulationText(text, file, messages);
+  if (messages.empty()) DeriveRoutes(source, file, messages);
+  return source;
+}
+
 // A simulation as a source with lines: parsed from its text, or from the text of its binary form.
 std::optional<SimulationSource> SimulationOf(const InputFile& file, Diagnostics& messages) {
   switch (DetectKind(file.bytes)) {
@@ -38,7 +47,7 @@ std::optional<SimulationSource> SimulationOf(const InputFile& file, Diagnostics&
       messages.push_back({file.name, 0, "Dit is geen simulatie."});
       return std::nullopt;
   }
-  SimulationSource source = ParseSimulationText(file.bytes, file.name, messages);
+  SimulationSource source = ParseSimulation(file.bytes, file.name, messages);
   if (!messages.empty()) return std::nullopt;
   return source;
 }
@@ -65,7 +74,7 @@ ToolResult Compile(const InputFile& source, bool check, const InputFile* simulat
   ToolResult result;
   switch (DetectKind(source.bytes)) {
     case FileKind::SimulationText: {
-      SimulationSource parsed = ParseSimulationText(source.bytes, source.name, result.messages);
+      SimulationSource parsed = ParseSimulation(source.bytes, source.name, result.messages);
       if (!result.messages.empty()) return result;
       if (check) result.messages = CheckSimulation(parsed, source.name);
       result.output = WriteSimulationBinary(parsed);

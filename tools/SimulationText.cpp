@@ -216,7 +216,12 @@ class SimulationParser {
       if (!brokenRecord_) ParseEntries(f, line);
       return;
     }
+    if (f.Keyword() == "rijwegen") {
+      ParseDerivation(f, line);
+      return;
+    }
     brokenRecord_ = true;
+    derivationLast_ = false;
     IlRecord record;
     record.line = line;
     const std::string& k = f.Keyword();
@@ -279,8 +284,29 @@ class SimulationParser {
     brokenRecord_ = false;
   }
 
+  // "rijwegen afleiden": remembers where the derived routes go; AreaRoutes derives them.
+  void ParseDerivation(Fields& f, int line) {
+    if (f.At(0) != "afleiden") throw SourceError("Bedoeld is 'rijwegen afleiden'.");
+    RouteDerivation derivation;
+    derivation.position = source_.interlocking.size();
+    derivation.ketens = ParseInt(f.NamedOr("ketens", "3"));
+    derivation.procesplan = ParseBool(f.NamedOr("procesplan", "j"));
+    derivation.line = line;
+    f.Finish(1);
+    if (derivation.ketens < 1) throw SourceError("Ketens is minstens 1.");
+    if (source_.afleiden) {
+      throw SourceError("Rijwegen worden al afgeleid op regel " +
+                        std::to_string(source_.afleiden->line) + ".");
+    }
+    source_.afleiden = derivation;
+    brokenRecord_ = false;
+    derivationLast_ = true;
+  }
+
   void ParseEntries(Fields& f, int line) {
-    IlRecord* record = source_.interlocking.empty() ? nullptr : &source_.interlocking.back();
+    // Entries after "rijwegen afleiden" belong to no record.
+    IlRecord* record =
+        source_.interlocking.empty() || derivationLast_ ? nullptr : &source_.interlocking.back();
     const EntryKind* kind = nullptr;
     for (const EntryKind& k : kEntryKinds) {
       if (record && k.record == record->letter && f.Keyword() == k.keyword) kind = &k;
@@ -381,6 +407,7 @@ class SimulationParser {
   SimulationSource source_;
   Part part_ = Part::Start;
   bool brokenRecord_ = false;
+  bool derivationLast_ = false;  // the last interlocking line was "rijwegen afleiden"
   std::unique_ptr<ScreenBuilder> builder_;
 };
 
@@ -470,6 +497,13 @@ void WriteRecord(const IlRecord& r, int formaat, std::string& out) {
   WriteEntries(r, out);
 }
 
+void WriteDerivation(const RouteDerivation& derivation, std::string& out) {
+  out += "rijwegen afleiden";
+  if (derivation.ketens != 3) out += " ketens=" + std::to_string(derivation.ketens);
+  if (!derivation.procesplan) out += " procesplan=n";
+  out += "\n";
+}
+
 }  // namespace
 
 SimulationSource ParseSimulationText(const std::vector<std::uint8_t>& text, const std::string& file,
@@ -487,7 +521,10 @@ std::string WriteSimulationText(const SimulationSource& source) {
     out += "\n";
   }
   out += "\n[interlocking]\n";
-  for (const IlRecord& record : source.interlocking) WriteRecord(record, source.formaat, out);
+  for (std::size_t i = 0; i <= source.interlocking.size(); ++i) {
+    if (source.afleiden && source.afleiden->position == i) WriteDerivation(*source.afleiden, out);
+    if (i < source.interlocking.size()) WriteRecord(source.interlocking[i], source.formaat, out);
+  }
   out += "\n[schermen]\n";
   for (const Screen& screen : source.schermen) {
     out += "scherm " + std::to_string(screen.nummer);
