@@ -1,0 +1,269 @@
+#include "app/ConsoleSession.h"
+
+#include <algorithm>
+#include <charconv>
+#include <fstream>
+#include <ostream>
+
+#include "base/xolpTijd.h"
+#include "host/ScenarioKeuze.h"
+#include "interlocking/TLog.h"
+#include "world/TpCore.h"
+
+namespace xolvan {
+
+namespace {
+
+// "HH:MM" or "HH:MM:SS"; hours may pass 24 for the next day, as in timetables.
+std::optional<ClockValue> ParseClock(const std::string& text) {
+  int parts[3] = {0, 0, 0};
+  int count = 0;
+  const char* p = text.data();
+  const char* end = p + text.size();
+  while (count < 3) {
+    const char* start = p;
+    int value = 0;
+    const auto [next, ec] = std::from_chars(p, end, value);
+    if (ec != std::errc() || next - start < 1 || next - start > 2) return std::nullopt;
+    parts[count++] = value;
+    p = next;
+    if (p == end) break;
+    if (*p != ':') return std::nullopt;
+    ++p;
+  }
+  if (p != end || count < 2 || parts[1] > 59 || parts[2] > 59) return std::nullopt;
+  return MakeClock(parts[0], parts[1], parts[2]);
+}
+
+std::optional<int> ParseCount(const std::string& text) {
+  int value = 0;
+  const auto [next, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || next != text.data() + text.size() || value < 0) return std::nullopt;
+  return value;
+}
+
+// One box as an output line.
+std::string BoxLine(const std::string& title, const std::string& text) {
+  std::string line = "box: " + title + ": ";
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r') {
+      if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      line += "\\n";
+    } else if (text[i] == '\n') {
+      line += "\\n";
+    } else {
+      line += text[i];
+    }
+  }
+  return line;
+}
+
+}  // namespace
+
+void ConsoleGebruiker::ShowError(const std::string& title, const std::string& text) {
+  out_ << BoxLine(title, text) << '\n';
+}
+
+void ConsoleGebruiker::ShowWarning(const std::string& title, const std::string& text) {
+  out_ << BoxLine(title, text) << '\n';
+}
+
+void ConsoleGebruiker::ShowInfo(const std::string& title, const std::string& text) {
+  out_ << BoxLine(title, text) << '\n';
+}
+
+bool ConsoleGebruiker::AskYesNo(const std::string& title, const std::string& text) {
+  out_ << BoxLine(title, text) << '\n';
+  return answer_;
+}
+
+void ConsoleView::MessagesChanged(const MessageArea& berichten) {
+  if (berichten.Lines().empty()) return;
+  // The area stamps each entry with the clock and two blanks; the console shows the entry alone.
+  const std::string& entry = berichten.Lines().back();
+  const std::size_t gap = entry.find("  ");
+  out_ << "log: " << (gap == std::string::npos ? entry : entry.substr(gap + 2)) << '\n';
+}
+
+void ConsoleView::ShowPlainMessage(const std::string& title, const std::string& text) {
+  out_ << BoxLine(title, text) << '\n';
+}
+
+ConsoleSession::ConsoleSession(std::ostream& out, std::ostream& err, const ConsoleOptions& options)
+    : out_(out),
+      err_(err),
+      options_(options),
+      gebruiker_(out, !options.answerNo),
+      view_(out),
+      host_(HostPorts{gebruiker_, view_, klok_, geluid_, nullptr}) {
+  host_.Seed = options_.seed;
+  host_.OnKanaalBericht = [this](bool naarServer, const std::string& bericht) {
+    out_ << (naarServer ? "> " : "< ") << bericht << '\n';
+  };
+}
+
+void ConsoleSession::Remark(const std::string& text) {
+  out_.flush();
+  err_ << "xolvan-console: " << text << '\n';
+}
+
+bool ConsoleSession::Prepare() {
+  if (!host_.LoadSimulation(options_.simulation)) {
+    Remark(options_.simulation + ": simulatie kan niet worden geladen.");
+    return false;
+  }
+  // A timetable is loaded as "Start met dienstregeling" does, but the game waits for "start".
+  if (!options_.timetable.empty() && !host_.LoadTimetable(options_.timetable)) {
+    Remark(options_.timetable + ": dienstregeling kan niet worden geladen.");
+    return false;
+  }
+  host_.EditTimetableFirstCommand();
+  if (!options_.scenario.empty() && !LoadScenarioFile(options_.scenario)) return false;
+  for (const std::string& plan : options_.plans) {
+    if (!AddPlan(plan)) return false;
+  }
+  return true;
+}
+
+bool ConsoleSession::LoadScenarioFile(const std::string& path) {
+  std::vector<std::string> lines;
+  if (!ReadTextLines(path, lines)) {
+    Remark(path + ": bestand kan niet worden geopend.");
+    return false;
+  }
+  const TpCore& core = *host_.Core();
+  if (!ScenarioFits(lines, core.SimNaam, core.SimVersie)) {
+    Remark(path + ": scenario past niet bij deze simulatie.");
+    return false;
+  }
+  // The description runs up to "EOT"; the command lines follow it.
+  auto eot = std::find(lines.begin() + 3, lines.end(), "EOT");
+  if (eot != lines.end()) ++eot;
+  host_.ScenarioRegels.assign(eot, lines.end());
+  return true;
+}
+
+bool ConsoleSession::AddPlan(const std::string& path) {
+  // The plan itself skips a file it cannot open; named on the command line that is an error.
+  if (!std::ifstream(path, std::ios::binary)) {
+    Remark(path + ": bestand kan niet worden geopend.");
+    return false;
+  }
+  ProcesplanFrame* frame = host_.Procesplan().PlanToevoegen(path, gebruiker_);
+  if (frame == nullptr) {
+    Remark(path + ": procesplan kan niet worden geladen.");
+    return false;
+  }
+  if (!frame->Automatisch()) frame->AutomatischGeklikt();
+  return true;
+}
+
+bool ConsoleSession::Execute(const std::string& rawLine) {
+  std::string line = rawLine;
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  if (line.find_first_not_of(" \t") == std::string::npos) return true;
+  const std::size_t blank = line.find(' ');
+  const std::string word = line.substr(0, blank);
+  const std::string argument = blank == std::string::npos ? "" : line.substr(blank + 1);
+
+  if (word == "quit") return false;
+  if (word == "start") {
+    Start();
+  } else if (word == "step") {
+    const std::optional<int> count = ParseCount(argument);
+    if (!count) {
+      Remark("step verwacht een aantal stappen: " + line);
+      return true;
+    }
+    if (!host_.Gestart) Remark("het spel is nog niet gestart.");
+    host_.RunSteps(*count);
+    PrintClock();
+  } else if (word == "until") {
+    RunUntil(argument);
+  } else if (word == "cmd") {
+    // The command line can only be typed in while the game runs.
+    if (!host_.ActionEnabled(Actie::Invoer)) {
+      Remark("de opdrachtregel is niet beschikbaar zolang het spel niet loopt: " + argument);
+      return true;
+    }
+    host_.SetInvoer(argument);
+    host_.ExecuteCommandLine();
+  } else if (word == "send") {
+    host_.SendRaw(argument);
+  } else if (word == "save") {
+    host_.SaveGame(argument);
+  } else if (word == "load") {
+    host_.OpenSavedGame(argument);
+  } else if (word == "summary") {
+    PrintSummary();
+  } else {
+    Remark("onbekend commando: " + line);
+  }
+  return true;
+}
+
+void ConsoleSession::Start() {
+  if (host_.Gestart) {
+    Remark("het spel is al gestart.");
+  } else {
+    // The first unpause starts the game.
+    host_.PauseCommand();
+  }
+  PrintClock();
+}
+
+void ConsoleSession::RunUntil(const std::string& argument) {
+  std::optional<ClockValue> target;
+  if (argument == "stop") {
+    target = host_.Core()->StopTijd;
+  } else {
+    target = ParseClock(argument);
+  }
+  if (!target) {
+    Remark("until verwacht een tijd als UU:MM of UU:MM:SS, of stop: " + argument);
+    return;
+  }
+  if (!host_.Gestart) Remark("het spel is nog niet gestart.");
+  host_.RunUntil(*target);
+  PrintClock();
+}
+
+void ConsoleSession::PrintClock() {
+  out_ << "clock: " << FormatClock(SimClock(), true) << '\n';
+}
+
+void ConsoleSession::PrintSummary() {
+  const TpCore& core = *host_.Core();
+  int entered = 0;
+  for (const TpVerschijnItem& item : core.VerschijnItems) entered += item.Verschenen ? 1 : 0;
+  int present = 0;
+  int crashed = 0;
+  int passedAtStop = 0;
+  for (const TpTrein& trein : core.Treinen) {
+    if (trein.Verwijderd) continue;
+    // A crashed train stays where it is, out of service; a train that left is gone.
+    if (trein.Toestand == TrainState::OutOfService) {
+      ++crashed;
+    } else {
+      ++present;
+    }
+    passedAtStop += trein.StsGepasseerd ? 1 : 0;
+  }
+  const auto line = [this](const std::string& name, long value) {
+    out_ << "summary: " << name << ' ' << value << '\n';
+  };
+  out_ << "summary: tijd " << FormatClock(SimClock(), true) << '\n';
+  line("treinen binnengekomen", entered);
+  line("treinen in het gebied", present);
+  line("treinen gecrasht", crashed);
+  line("treinen voorbij sein op stop", passedAtStop);
+  line("op tijd", core.Punct0);
+  line("binnen 3 minuten", core.Punct3);
+  line("later", core.PunctN);
+  line("vertraging veroorzaakt", core.DelayAd);
+  line("vertraging ingelopen", core.DelayRm);
+  line("juist perron", core.PlatfJ);
+  line("ander perron", core.PlatfN);
+}
+
+}  // namespace xolvan

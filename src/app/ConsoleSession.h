@@ -1,0 +1,114 @@
+#pragma once
+// The simulation without windows: a host whose ports print what the desktop program would show,
+// driven by one text command per line. Everything the user would see or the halves say to each
+// other becomes one line on the output, in the order it happens:
+//
+//   "> " text    a message from client to server      "< " text    a message from server to client
+//   "log: " text an entry of the event log             "box: " title ": " text   a message box
+//   "clock: HH:MM:SS" after start, step and until
+//
+// Line breaks inside a box's text are written as the two characters \n so that every item stays
+// one line. Questions are answered yes (or no, when asked to). The session's own remarks (unknown
+// commands, commands that cannot run now) go to the error stream so they never mix with the
+// lines above.
+
+#include <cstdint>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/Ports.h"
+#include "host/HostPorts.h"
+#include "host/TxolvanMain.h"
+
+namespace xolvan {
+
+struct ConsoleOptions {
+  std::string simulation;
+  std::string timetable;  // empty: the game starts without a timetable
+  std::string scenario;
+  std::vector<std::string> plans;
+  std::optional<std::uint64_t> seed;
+  bool answerNo = false;  // answer every yes/no question no
+  bool summary = false;   // print the summary when the input ends
+};
+
+// Prints message boxes and questions.
+class ConsoleGebruiker : public Gebruiker {
+ public:
+  ConsoleGebruiker(std::ostream& out, bool answer) : out_(out), answer_(answer) {}
+  void ShowError(const std::string& title, const std::string& text) override;
+  void ShowWarning(const std::string& title, const std::string& text) override;
+  void ShowInfo(const std::string& title, const std::string& text) override;
+  bool AskYesNo(const std::string& title, const std::string& text) override;
+  void SetBusy(bool) override {}
+
+ private:
+  std::ostream& out_;
+  bool answer_;
+};
+
+// A view without windows: it prints plain message boxes and log entries and ignores the rest.
+class ConsoleView : public HostView {
+ public:
+  explicit ConsoleView(std::ostream& out) : out_(out) {}
+  void SetActionEnabled(Actie, bool) override {}
+  void SetActionChecked(Actie, bool) override {}
+  void ShowPanel(Paneel, bool) override {}
+  void SetClockLabel(const std::string&) override {}
+  void SetTitle(const std::string&, const std::string&) override {}
+  void MessagesChanged(const MessageArea& berichten) override;
+  void SetCommandLine(const std::string&) override {}
+  void SetTabs(const std::vector<std::string>&, int) override {}
+  void ShowScreen(const TTablist&, bool) override {}
+  void SetTelephoneFlash(bool) override {}
+  void RefreshPopupMenu() override {}
+  void ShowProcessPlanWindow(bool) override {}
+  void ShowPlainMessage(const std::string& title, const std::string& text) override;
+  std::optional<std::string> ChooseFileToOpen(const std::string&, const std::string&) override {
+    return std::nullopt;
+  }
+  std::optional<std::string> ChooseFileToSave(const std::string&, const std::string&) override {
+    return std::nullopt;
+  }
+  bool ShowScenarioWindow(ScenarioKeuze&) override { return false; }
+  void ShowTimetableEditor() override {}
+  void ProcessPendingInput() override {}
+
+ private:
+  std::ostream& out_;
+};
+
+class ConsoleSession {
+ public:
+  ConsoleSession(std::ostream& out, std::ostream& err, const ConsoleOptions& options);
+
+  // Loads the files of the options; false (the message was written) when one cannot be loaded.
+  bool Prepare();
+  // Runs one input line; false when it asks to quit.
+  bool Execute(const std::string& line);
+  void PrintSummary();
+
+  TxolvanMain& Host() { return host_; }
+
+ private:
+  bool LoadScenarioFile(const std::string& path);
+  bool AddPlan(const std::string& path);
+  void Start();
+  void RunUntil(const std::string& argument);
+  void PrintClock();
+  // A remark of the console itself on the error stream.
+  void Remark(const std::string& text);
+
+  std::ostream& out_;
+  std::ostream& err_;
+  ConsoleOptions options_;
+  ConsoleGebruiker gebruiker_;
+  ConsoleView view_;
+  SteadyWallClock klok_;
+  SilentSound geluid_;
+  TxolvanMain host_;
+};
+
+}  // namespace xolvan

@@ -1,0 +1,76 @@
+// xolvan-console: the simulation without windows, driven by commands on standard input.
+//
+//   xolvan-console [--timetable FILE] [--scenario FILE] [--plan FILE]... [--seed N]
+//                  [--answer-no] [--summary] SIMULATION
+//
+// The commands and the output lines are described in ConsoleSession.h and in the usage text
+// below. Exit status: 0 at the end of the input or on "quit", 1 when a file named on the command
+// line cannot be loaded, 2 for wrong use.
+
+#include <charconv>
+#include <iostream>
+#include <optional>
+#include <string>
+
+#include "app/ConsoleSession.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "Gebruik: xolvan-console [--timetable BESTAND] [--scenario BESTAND] [--plan BESTAND]...\n"
+    "                        [--seed N] [--answer-no] [--summary] SIMULATIE\n"
+    "Commando's op standaardinvoer, een per regel:\n"
+    "  start | step N | until UU:MM[:SS] | until stop | cmd TEKST | send TEKST\n"
+    "  save BESTAND | load BESTAND | summary | quit\n";
+
+std::optional<xolvan::ConsoleOptions> ParseArguments(int argc, char** argv) {
+  xolvan::ConsoleOptions options;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    const bool hasValue = i + 1 < argc;
+    if (arg == "--timetable" && hasValue) {
+      options.timetable = argv[++i];
+    } else if (arg == "--scenario" && hasValue) {
+      options.scenario = argv[++i];
+    } else if (arg == "--plan" && hasValue) {
+      options.plans.push_back(argv[++i]);
+    } else if (arg == "--seed" && hasValue) {
+      const std::string value = argv[++i];
+      std::uint64_t seed = 0;
+      const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), seed);
+      if (ec != std::errc() || end != value.data() + value.size()) return std::nullopt;
+      options.seed = seed;
+    } else if (arg == "--answer-no") {
+      options.answerNo = true;
+    } else if (arg == "--summary") {
+      options.summary = true;
+    } else if (arg.starts_with("--") || !options.simulation.empty()) {
+      return std::nullopt;
+    } else {
+      options.simulation = arg;
+    }
+  }
+  if (options.simulation.empty()) return std::nullopt;
+  return options;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::optional<xolvan::ConsoleOptions> options = ParseArguments(argc, argv);
+  if (!options) {
+    std::cerr << kUsage;
+    return 2;
+  }
+  xolvan::ConsoleSession session(std::cout, std::cerr, *options);
+  if (!session.Prepare()) {
+    std::cout.flush();
+    return 1;
+  }
+  std::string line;
+  while (std::getline(std::cin, line) && session.Execute(line)) {
+  }
+  if (options->summary) session.PrintSummary();
+  std::cout.flush();
+  return 0;
+}
