@@ -61,6 +61,10 @@ void TvSendMsg::SendWissel(TvWissel& wissel, bool afbuigend) {
     if (wissel.GevraagdeStand == gevraagd) wissel.GevraagdeStand = vorige;
     throw;
   }
+  // The server starts every accepted throw as a movement and reports the end position only when
+  // it is over, a step later at the earliest. Until then the position reported last is history:
+  // a route must not lock over a point that is on its way, whatever it last reported.
+  wissel.Stand = kUndetermined;
 }
 
 void TvSendMsg::SendSein(TvSein& sein, const std::string& opdracht) {
