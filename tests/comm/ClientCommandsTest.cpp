@@ -166,6 +166,19 @@ TEST(ClientCommands, BookkeepingIsDoneBeforeTheCommandLeaves) {
   EXPECT_EQ(c.wissel->GevraagdeStand, kStraight);
 }
 
+TEST(ClientCommands, AcceptedPointThrowMakesThePointUndeterminedUntilReported) {
+  ClientEnd c;
+  c.read.Core = &c.core;
+  c.read.ReadMsg("w:W1,r");
+  c.wissel->GevraagdeStand = kDiverging;
+  // Thrown back to the position it still reports: a route must not lock over it until the
+  // server reports the movement over.
+  c.send.SendWissel(*c.wissel, false);
+  EXPECT_EQ(c.wissel->Stand, kUndetermined);
+  c.read.ReadMsg("w:W1,r");
+  EXPECT_EQ(c.wissel->Stand, kStraight);
+}
+
 TEST(ClientCommands, RefusedPointThrowLeavesThePointAsCommandedBefore) {
   ClientEnd c;
   c.wissel->GevraagdeStand = kStraight;
@@ -177,6 +190,7 @@ TEST(ClientCommands, RefusedPointThrowLeavesThePointAsCommandedBefore) {
     EXPECT_STREQ(e.what(), "could not change point");
   }
   EXPECT_EQ(c.wissel->GevraagdeStand, kStraight);
+  EXPECT_EQ(c.wissel->Stand, kUndetermined);  // as it was: nothing reported yet
 
   // Once the section is free the same throw is sent again.
   c.answers.clear();
