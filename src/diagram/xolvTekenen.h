@@ -14,16 +14,10 @@
 #include <optional>
 #include <string_view>
 
+#include "base/Rgb.h"
 #include "diagram/TvGleisplan.h"
 
 namespace xolvan {
-
-struct Rgb {
-  std::uint8_t R = 0;
-  std::uint8_t G = 0;
-  std::uint8_t B = 0;
-  friend bool operator==(const Rgb&, const Rgb&) = default;
-};
 
 // ---- The tile sheet "gr_bmp": 28 × 6 tiles of 8 × 16 pixels with a white line of one pixel
 // between them.

@@ -131,10 +131,21 @@ void TxolvanMain::Check(Actie actie, bool checked) {
 
 // ---- Program start
 
+namespace {
+
+// Switches are written "/L". Absolute file names begin with "/" too on this platform, so a
+// switch is a "/" and a word without further "/" or ".".
+bool IsSwitch(const std::string& argument) {
+  return argument.size() >= 2 && argument[0] == '/' &&
+         argument.find_first_of("/.", 1) == std::string::npos;
+}
+
+}  // namespace
+
 void TxolvanMain::Start(const std::vector<std::string>& arguments) {
   bool fileSeen = false;
   for (const std::string& argument : arguments) {
-    if (!argument.empty() && argument[0] == '/') {
+    if (IsSwitch(argument)) {
       if (argument == "/L" || argument == "/l") {
         try {
           comm_.SetLog(true);

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "base/Ports.h"
+#include "base/Rgb.h"
 #include "base/xolpTijd.h"
 #include "base/xolvMisc.h"
 #include "interlocking/TProcesPlan.h"
@@ -34,13 +35,6 @@ class TvCore;
 class TvSendMsg;
 struct TvMeetpunt;
 struct TvTreinInfo;
-
-struct Rgb {
-  std::uint8_t r = 0;
-  std::uint8_t g = 0;
-  std::uint8_t b = 0;
-  bool operator==(const Rgb&) const = default;
-};
 
 // Text colours of the plan lists; the background is always black.
 enum class RegelKleur : std::uint8_t { Wit, Geel, Rood, Teal };

@@ -32,6 +32,14 @@ TEST_F(HostTest, LoadingShowsTheFirstScreenAndTheStartPanel) {
   EXPECT_EQ(host.HuidigScherm()->Naam, "Zijlijn");
 }
 
+TEST_F(HostTest, ProgramArgumentsTellSwitchesFromAbsoluteFileNames) {
+  // simPath is absolute, so it begins with "/" like a switch.
+  ASSERT_EQ(simPath.front(), '/');
+  host.Start({"/x", simPath, dir.File("tweede.xvs")});
+  EXPECT_EQ(view.title, "Testbaan 2.0");
+  EXPECT_FALSE(host.Kanaal().Logging());
+}
+
 TEST_F(HostTest, AFailingLoadKeepsTheRunningGame) {
   StartGame();
   host.RunSteps(30);

@@ -1,0 +1,26 @@
+// The desktop program: the main window, given the program's arguments ("/L" switches the message
+// log on; the first other argument is a simulation file to open).
+
+#include <QApplication>
+#include <QScreen>
+#include <string>
+#include <vector>
+
+#include "ui/CellFont.h"
+#include "ui/MainWindow.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Xolvan"));
+  xolvan::LoadCellFont();
+  std::vector<std::string> arguments;
+  const QStringList all = QApplication::arguments();
+  for (qsizetype i = 1; i < all.size(); ++i) arguments.push_back(all[i].toStdString());
+
+  xolvan::MainWindow window;
+  // Without a window manager a request to maximise goes unanswered: fill the screen anyway.
+  window.resize(window.screen()->availableGeometry().size());
+  window.showMaximized();
+  window.Start(arguments);
+  return QApplication::exec();
+}

@@ -1,0 +1,125 @@
+#include "ui/DiagramWidget.h"
+
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+
+#include "ui/CellCanvas.h"
+
+namespace xolvan {
+
+std::shared_ptr<CellCanvas> MakeCellCanvas() {
+  return std::make_shared<CellCanvas>();
+}
+
+DiagramWidget::DiagramWidget(TvGleisplan& plan, std::shared_ptr<CellCanvas> canvas, QWidget* parent)
+    : QWidget(parent), plan_(plan), canvas_(std::move(canvas)) {
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  FitSize();
+  RenderAll();
+}
+
+void DiagramWidget::FitSize() {
+  scale_ = ScaleFromDpi(logicalDpiX());
+  const PixelRect size = ControlRect(plan_, scale_);
+  if (width() != size.Width || height() != size.Height) setFixedSize(size.Width, size.Height);
+  const PixelRect pixels = ControlRect(plan_, 1);
+  if (image_.width() != std::max(pixels.Width, 1) ||
+      image_.height() != std::max(pixels.Height, 1)) {
+    image_ = CellCanvas::MakeImage(plan_);
+    frames_.assign(static_cast<std::size_t>(plan_.MaxX() + 1) *
+                       static_cast<std::size_t>(std::max(plan_.MaxY() + 1, 0)),
+                   {});
+    plan_.RepaintAll();
+  }
+}
+
+void DiagramWidget::PaintCell(std::int32_t x, std::int32_t y) {
+  const std::optional<CellPicture> picture = DrawCell(plan_, x, y);
+  if (!picture) return;
+  canvas_->Paint(image_, x, y, *picture);
+  auto& frames = frames_[static_cast<std::size_t>(x) +
+                         static_cast<std::size_t>(y) * static_cast<std::size_t>(plan_.MaxX() + 1)];
+  frames = {picture->PrimaryFrame, picture->SecondaryFrame, picture->Border};
+  anyFrames_ = anyFrames_ || frames[0] != 0 || frames[1] != 0 || frames[2] != 0;
+}
+
+void DiagramWidget::RenderAll() {
+  plan_.RepaintAll();
+  Flush();
+}
+
+void DiagramWidget::Flush() {
+  FitSize();
+  const bool all = plan_.TakeRedraws([this](std::int32_t x, std::int32_t y) {
+    PaintCell(x, y);
+    const PixelRect r = CellRect(x, y, scale_);
+    update(r.X, r.Y, r.Width, r.Height);
+  });
+  if (!all) return;
+  anyFrames_ = false;
+  for (std::int32_t y = 0; y <= plan_.MaxY(); ++y) {
+    for (std::int32_t x = 0; x <= plan_.MaxX(); ++x) PaintCell(x, y);
+  }
+  update();
+}
+
+void DiagramWidget::paintEvent(QPaintEvent* event) {
+  QPainter painter(this);
+  const QRect area = event->rect();
+  const CellRange cells =
+      CellsInArea(plan_, {area.x(), area.y(), area.width(), area.height()}, scale_);
+  if (cells.Empty()) return;
+  const PixelRect first = CellRect(cells.FirstColumn, cells.FirstRow, 1);
+  const PixelRect last = CellRect(cells.LastColumn, cells.LastRow, 1);
+  const QRect source(first.X, first.Y, last.X + last.Width - first.X,
+                     last.Y + last.Height - first.Y);
+  const QRect target(source.x() * scale_, source.y() * scale_, source.width() * scale_,
+                     source.height() * scale_);
+  // Nearest-neighbour stretching keeps every tile pixel a sharp S × S block.
+  painter.drawImage(target, image_, source);
+  if (!anyFrames_) return;
+
+  const QColor colours[2] = {
+      QColor(kPrimaryFrameColour.R, kPrimaryFrameColour.G, kPrimaryFrameColour.B),
+      QColor(kSecondaryFrameColour.R, kSecondaryFrameColour.G, kSecondaryFrameColour.B)};
+  QPen dotted(QColor(kBorderColour.R, kBorderColour.G, kBorderColour.B), 1, Qt::DotLine);
+  for (std::int32_t y = cells.FirstRow; y <= cells.LastRow; ++y) {
+    for (std::int32_t x = cells.FirstColumn; x <= cells.LastColumn; ++x) {
+      const auto& frames =
+          frames_[static_cast<std::size_t>(x) +
+                  static_cast<std::size_t>(y) * static_cast<std::size_t>(plan_.MaxX() + 1)];
+      const PixelRect cell = CellRect(x, y, scale_);
+      for (std::uint8_t edge : {kLeftEdge, kTopEdge, kRightEdge, kBottomEdge}) {
+        for (int kind = 0; kind < 2; ++kind) {
+          if ((frames[static_cast<std::size_t>(kind)] & edge) == 0) continue;
+          const PixelRect line = EdgeLine(cell, edge);
+          painter.fillRect(line.X, line.Y, line.Width, line.Height, colours[kind]);
+        }
+        if ((frames[2] & edge) != 0) {
+          const PixelRect line = EdgeLine(cell, edge);
+          painter.setPen(dotted);
+          painter.drawLine(line.X, line.Y, line.X + line.Width - 1, line.Y + line.Height - 1);
+        }
+      }
+    }
+  }
+}
+
+void DiagramWidget::mousePressEvent(QMouseEvent* event) {
+  const QPoint pos = event->position().toPoint();
+  if (OnPress) OnPress(ColumnAtPixel(pos.x(), scale_), RowAtPixel(pos.y(), scale_));
+  if (event->button() == Qt::RightButton && Popup != nullptr) {
+    Popup->exec(event->globalPosition().toPoint());
+  }
+}
+
+void DiagramWidget::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) &&
+      OnClick) {
+    OnClick();
+  }
+}
+
+}  // namespace xolvan

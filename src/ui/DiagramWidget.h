@@ -1,0 +1,64 @@
+#pragma once
+// The widget of one diagram screen. It keeps an image of the screen's cells at one pixel per
+// tile pixel and shows it stretched by the scale S of the screen's pixel density. Flush takes the
+// diagram's redraw requests and repaints just those cells in the image; the widget then shows the
+// changed rectangles. Presses and clicks are reported by cell; what they mean is the main
+// window's business.
+
+#include <QImage>
+#include <QWidget>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "diagram/TvGleisplan.h"
+
+class QMenu;
+
+namespace xolvan {
+
+class CellCanvas;
+
+// One canvas serves every diagram of the program (its glyph cache is shared).
+std::shared_ptr<CellCanvas> MakeCellCanvas();
+
+class DiagramWidget : public QWidget {
+ public:
+  DiagramWidget(TvGleisplan& plan, std::shared_ptr<CellCanvas> canvas, QWidget* parent = nullptr);
+
+  TvGleisplan& Plan() const { return plan_; }
+  std::int32_t Scale() const { return scale_; }
+  const QImage& Image() const { return image_; }
+
+  // Paints the cells the diagram asked to redraw (all of them after a full-repaint request).
+  void Flush();
+  // Paints every cell again.
+  void RenderAll();
+
+  // Any button pressed on cell (x, y); afterwards the right button opens `Popup`.
+  std::function<void(std::int32_t x, std::int32_t y)> OnPress;
+  // A click of the left button (each click of a double click counts).
+  std::function<void()> OnClick;
+  QMenu* Popup = nullptr;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+ private:
+  void FitSize();
+  void PaintCell(std::int32_t x, std::int32_t y);
+
+  TvGleisplan& plan_;
+  std::shared_ptr<CellCanvas> canvas_;
+  std::int32_t scale_ = 1;
+  QImage image_;
+  // Per cell: the primary frame, secondary frame and border edges of its last picture.
+  std::vector<std::array<std::uint8_t, 3>> frames_;
+  bool anyFrames_ = false;
+};
+
+}  // namespace xolvan

@@ -1,0 +1,751 @@
+#include "ui/MainWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSlider>
+#include <QSplitter>
+#include <QTabBar>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+#include <array>
+#include <map>
+
+#include "host/TxolvanMain.h"
+#include "ui/CellFont.h"
+#include "ui/DiagramKeuze.h"
+#include "ui/DiagramWidget.h"
+#include "ui/Dialogs.h"
+#include "ui/QtPorts.h"
+#include "world/TpCore.h"
+
+namespace xolvan {
+
+namespace {
+
+constexpr int kControlPanelHeight = 81;
+
+// The folder of the areas that come with the program, where the open dialog starts.
+QString BundledAreasFolder() {
+  const QString folder = QStringLiteral(XOLVAN_AREAS_DIR);
+  return QDir(folder).exists() ? folder : QDir::currentPath();
+}
+
+QString FileFilter(const std::string& extension) {
+  static const std::map<std::string, QString> names = {
+      {".xvs", QStringLiteral("Simulaties")},
+      {".xvo", QStringLiteral("Opgeslagen spellen")},
+      {".xvd", QStringLiteral("Dienstregelingen")},
+  };
+  const auto found = names.find(extension);
+  const QString name = found != names.end() ? found->second : QStringLiteral("Bestanden");
+  return name + QStringLiteral(" (*") + ToQt(extension) + QStringLiteral(")");
+}
+
+}  // namespace
+
+// The screen's viewport and its diagram.
+struct ScreenView {
+  const TTablist* scherm = nullptr;
+  const TvGleisplan* gleisplan = nullptr;
+  QScrollArea* viewport = nullptr;
+  DiagramWidget* diagram = nullptr;
+};
+
+struct MainWindow::Parts {
+  std::unique_ptr<QtGebruiker> ownGebruiker;
+  std::unique_ptr<QtSound> ownGeluid;
+  SteadyWallClock ownKlok;
+  QtEventPump pump;
+  Gebruiker* gebruiker = nullptr;
+
+  std::shared_ptr<CellCanvas> canvas = MakeCellCanvas();
+  DiagramKeuze keuze;
+  std::vector<ScreenView> screens;
+  const TTablist* current = nullptr;
+
+  QWidget* central = nullptr;
+  QWidget* bedienPanel = nullptr;
+  QPlainTextEdit* msgMemo = nullptr;
+  QLabel* tijdLabel = nullptr;
+  QLineEdit* invoerEdit = nullptr;
+  QPushButton* voerInBut = nullptr;
+  QPushButton* cancelBut = nullptr;
+  QPushButton* telBtn = nullptr;
+  QTabBar* schermenTab = nullptr;
+  QWidget* screenArea = nullptr;
+  QGridLayout* screenLayout = nullptr;
+  std::array<QFrame*, 4> panels{};
+  QPushButton* laadButton = nullptr;
+  QSlider* speedTrack = nullptr;
+  QMenu* spoorPopup = nullptr;
+  QTimer tijdTimer;
+  QTimer blinkTimer;
+
+  std::array<QAction*, static_cast<std::size_t>(Actie::Count)> hostActions{};
+  std::map<QString, QAction*> actions;
+
+  QAction* Host(Actie actie) const { return hostActions[static_cast<std::size_t>(actie)]; }
+};
+
+MainWindow::MainWindow(UiPorts ports) : p_(std::make_unique<Parts>()) {
+  Parts& p = *p_;
+  if (ports.gebruiker == nullptr) {
+    p.ownGebruiker = std::make_unique<QtGebruiker>(this);
+    ports.gebruiker = p.ownGebruiker.get();
+  }
+  if (ports.geluid == nullptr) {
+    p.ownGeluid = std::make_unique<QtSound>();
+    ports.geluid = p.ownGeluid.get();
+  }
+  if (ports.klok == nullptr) ports.klok = &p.ownKlok;
+  p.gebruiker = ports.gebruiker;
+  setFont(CellFont());
+
+  // Runs a user's action on the host; an error no one handled is shown, and the cells the action
+  // changed are painted.
+  auto guard = [this](auto work) { return [this, work] { RunGuarded(work); }; };
+  auto makeAction = [&](const QString& name, const QString& caption, const QKeySequence& key,
+                        auto work) {
+    auto* action = new QAction(caption, this);
+    action->setObjectName(name);
+    if (!key.isEmpty()) action->setShortcut(key);
+    connect(action, &QAction::triggered, this, guard(work));
+    addAction(action);  // keys work also while the menu bar is hidden
+    p_->actions[name] = action;
+    return action;
+  };
+  auto hostAction = [&](Actie actie, const QString& name, const QString& caption,
+                        const QKeySequence& key, auto work) {
+    QAction* action = makeAction(name, caption, key, work);
+    action->setEnabled(false);
+    p_->hostActions[static_cast<std::size_t>(actie)] = action;
+    return action;
+  };
+  auto route = [this](const char* letters) {
+    return [this, letters] { host_->RouteKeyCommand(letters); };
+  };
+
+  hostAction(Actie::SimOpenen, "SimOpenen", "Simulatie &openen...", QKeySequence("Ctrl+O"),
+             [this] { host_->OpenSimulationCommand(); });
+  hostAction(Actie::ScenOpen, "ScenOpen", "S&cenario openen...", {},
+             [this] { host_->ChooseScenarioCommand(); });
+  makeAction("Afsluiten", "Afsluiten", QKeySequence("Alt+F4"), [this] { close(); });
+  hostAction(Actie::SGOpenen, "SGOpenen", "Opgeslagen stand openen...", {},
+             [this] { host_->OpenSavedGameCommand(); });
+  hostAction(Actie::SGSave, "SGSave", "Huidige stand opslaan a&ls...", QKeySequence("Ctrl+S"),
+             [this] { host_->SaveGameCommand(); });
+  hostAction(Actie::AbortGame, "AbortGame", "Simulatie afbreken", {},
+             [this] { host_->AbortCommand(); });
+  hostAction(Actie::PauzeAction, "PauzeAction", "Pauze", QKeySequence("P"), [this] {
+    host_->PauseCommand();
+  })->setCheckable(true);
+  hostAction(Actie::DienstOpen, "DienstOpen", "&Openen...", {},
+             [this] { host_->LoadTimetableCommand(); });
+  hostAction(Actie::DienstSave, "DienstSave", "Opslaan a&ls...", {},
+             [this] { host_->SaveTimetableCommand(); });
+  hostAction(Actie::DienstEdit, "DienstEdit", "&Bewerken...", {},
+             [this] { host_->EditTimetableCommand(); });
+  makeAction("StartMetDienstAction", "Start met dienstregeling", {},
+             [this] { host_->StartWithTimetableCommand(); });
+  makeAction("EerstDienstBewerkenAction", "Dienstregeling bewerken", {},
+             [this] { host_->EditTimetableFirstCommand(); });
+  hostAction(Actie::DoorspoelAction, "DoorspoelAction", "Tijdversnelling", {},
+             [this] { host_->FastForwardCommand(); });
+  hostAction(Actie::RijwegNormaal, "RijwegNormaal", "Normale rijweg", QKeySequence(Qt::Key_F1),
+             route("n"));
+  hostAction(Actie::RijwegROZ, "RijwegROZ", "Rijweg naar bezet spoor", QKeySequence(Qt::Key_F2),
+             route("roz"));
+  hostAction(Actie::RijwegAuto, "RijwegAuto", "Rijweg met automatische seinen",
+             QKeySequence(Qt::Key_F3), route("a"));
+  // Cancelling stays possible while paused.
+  makeAction("RijwegCancel", "Rijweg herroepen", QKeySequence(Qt::Key_F4), route("h"));
+  hostAction(Actie::RijwegVoerin, "RijwegVoerin", "RijwegVoerin", {},
+             [this] { host_->ExecuteCommandLine(); });
+  hostAction(Actie::RijwegHo, "RijwegHo", "Herstel", {}, [this] { host_->ClearCommandLine(); });
+  hostAction(Actie::LaatProcesplanZien, "LaatProcesplanZien", "Toon Procesplan Rijwegen",
+             QKeySequence(Qt::Key_F9), [this] { host_->ToggleProcessPlanWindow(); })
+      ->setCheckable(true);
+  hostAction(Actie::GetScore, "GetScore", "Prestatie-beoordeling", QKeySequence(Qt::Key_F5),
+             [this] { host_->ScoreCommand(); });
+  hostAction(Actie::ToonToolsAction, "ToonToolsAction", "Hulpmiddelen tonen",
+             QKeySequence(Qt::Key_F8), [this] { host_->ToggleToolsPanel(); })
+      ->setCheckable(true);
+  hostAction(Actie::TelefoonShow, "TelefoonShow", "Telefoon", {},
+             [this] { host_->TelefoonCommand(); });
+  makeAction("Broadcast", "Verzend broadcast", {}, [this] { host_->BroadcastCommand(); });
+  QAction* fullscreen =
+      makeAction("fullscreenAction", "Volledig scherm", QKeySequence(Qt::Key_F11), [this] {
+        const bool full = Action("fullscreenAction")->isChecked();
+        p_->schermenTab->setVisible(!full);
+        menuBar()->setVisible(!full);
+        if (full) {
+          showFullScreen();
+        } else {
+          showNormal();
+          showMaximized();
+        }
+      });
+  fullscreen->setCheckable(true);
+  makeAction("Info", "&Info", {}, [this] { ShowAboutDialog(this); });
+
+  // ---- Pages: the horizontal scroll bar first, then the neighbouring tab.
+  auto page = [this](bool next) {
+    return [this, next] {
+      const auto found =
+          std::find_if(p_->screens.begin(), p_->screens.end(),
+                       [this](const ScreenView& s) { return s.scherm == p_->current; });
+      if (found == p_->screens.end()) return;
+      QScrollBar* bar = found->viewport->horizontalScrollBar();
+      const int step = found->viewport->viewport()->width() * 8 / 10;
+      const int last = bar->maximum();  // the scroll range minus the client width
+      const bool shown = bar->isVisible();
+      if (next && shown && bar->value() < last) {
+        bar->setValue(bar->value() < last - step ? bar->value() + step : last);
+      } else if (!next && shown && bar->value() > 0) {
+        bar->setValue(step < bar->value() ? bar->value() - step : 0);
+      } else {
+        const int tab = p_->schermenTab->currentIndex() + (next ? 1 : -1);
+        if (tab >= 0 && tab < p_->schermenTab->count()) host_->SelectTab(tab);
+      }
+    };
+  };
+  makeAction("VorigePaginaAction", "Vorige pagina", QKeySequence(Qt::Key_PageUp), page(false));
+  makeAction("VolgendePaginaAction", "Volgende pagina", QKeySequence(Qt::Key_PageDown), page(true));
+
+  // ---- Track popup menu.
+  p.spoorPopup = new QMenu(this);
+  auto popupAction = [&](const QString& name, const QString& caption, auto work) {
+    QAction* action = makeAction(name, caption, {}, work);
+    removeAction(action);
+    p_->spoorPopup->addAction(action);
+    return action;
+  };
+  popupAction("TreinStatus", "Treinstatus", [this] {
+    if (p_->keuze.GekozenTreinnrPositie == nullptr) return;
+    host_->TreinStatus().Openen(p_->keuze.GekozenTreinnrPositie->Treinnummer);
+  });
+  popupAction("TreinInterpose", "Treinnummer wijzigen...", [this] {
+    TvMeetpunt* meetpunt = p_->keuze.GekozenTreinnrPositie;
+    if (meetpunt == nullptr) return;
+    const std::optional<QString> nummer =
+        AskText(this, QStringLiteral("Treinnummer wijzigen"), QStringLiteral("Nieuw treinnummer:"),
+                ToQt(meetpunt->Treinnummer));
+    if (nummer) host_->Logica().TreinnummerWijzigen(*meetpunt, FromQt(*nummer));
+  });
+  popupAction("TreinBellen", "Trein bellen...", [this] {
+    TvMeetpunt* meetpunt = p_->keuze.GekozenTreinnrPositie;
+    if (meetpunt == nullptr || meetpunt->Treinnummer.empty()) return;
+    host_->Gesprek().Call(TvMessageWie{"t", meetpunt->Treinnummer});
+  });
+  p.spoorPopup->addSeparator();
+  popupAction("WisselSwitch", "Wissel omzetten", [this] {
+    if (p_->keuze.GekozenWissel != nullptr) host_->Logica().WisselOmleggen(p_->keuze.GekozenWissel);
+  });
+  popupAction("WisselBedienVerh", "Verhinder bediening wissel", [this] {
+    TvWissel* wissel = p_->keuze.GekozenWissel;
+    if (wissel == nullptr || wissel->Groep == nullptr) return;
+    wissel->Groep->BedieningVerhinderd = !wissel->Groep->BedieningVerhinderd;
+    host_->SelectionChanged();
+  })->setCheckable(true);
+  popupAction("WisselRijwegVerh", "Verhinder rijweg over wissel", [this] {
+    TvWissel* wissel = p_->keuze.GekozenWissel;
+    if (wissel == nullptr) return;
+    wissel->RijwegVerhinderd = !wissel->RijwegVerhinderd;
+    host_->SelectionChanged();
+  })->setCheckable(true);
+
+  // ---- Menus.
+  auto menu = [&](const QString& title, std::initializer_list<const char*> items) {
+    QMenu* m = menuBar()->addMenu(title);
+    for (const char* item : items) {
+      if (QString(item).isEmpty()) {
+        m->addSeparator();
+      } else {
+        m->addAction(Action(item));
+      }
+    }
+  };
+  menu("&Bestand", {"SimOpenen", "ScenOpen", "Afsluiten"});
+  menu("&Simulatie", {"SGOpenen", "SGSave", "AbortGame", "PauzeAction"});
+  menu("&Dienstregeling", {"DienstOpen", "DienstSave", "DienstEdit"});
+  menu("&Rijweg",
+       {"RijwegNormaal", "RijwegROZ", "RijwegAuto", "RijwegCancel", "", "LaatProcesplanZien"});
+  menu("&Hulpmiddelen", {"GetScore", "ToonToolsAction"});
+  menu("&Help", {"Info"});
+
+  // ---- Control panel.
+  p.central = new QWidget(this);
+  setCentralWidget(p.central);
+  auto* column = new QVBoxLayout(p.central);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  p.bedienPanel = new QWidget(p.central);
+  p.bedienPanel->setFixedHeight(kControlPanelHeight);
+  auto* panelRow = new QHBoxLayout(p.bedienPanel);
+  panelRow->setContentsMargins(2, 2, 2, 2);
+  auto* splitter = new QSplitter(Qt::Horizontal, p.bedienPanel);
+  p.msgMemo = new QPlainTextEdit(splitter);
+  p.msgMemo->setReadOnly(true);
+  p.msgMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  auto* statPanel = new QWidget(splitter);
+  auto* stat = new QGridLayout(statPanel);
+  stat->setContentsMargins(4, 0, 0, 0);
+  p.tijdLabel = new QLabel(QStringLiteral("00:00"), statPanel);
+  p.invoerEdit = new QLineEdit(statPanel);
+  p.invoerEdit->setEnabled(false);
+  p.invoerEdit->setMinimumWidth(200);
+  p.voerInBut = new QPushButton(QStringLiteral("Voer in"), statPanel);
+  p.cancelBut = new QPushButton(QStringLiteral("Herstel"), statPanel);
+  p.telBtn = new QPushButton(QStringLiteral("Telefoon"), statPanel);
+  for (QPushButton* b : {p.voerInBut, p.cancelBut, p.telBtn}) {
+    b->setEnabled(false);
+    b->setFocusPolicy(Qt::NoFocus);
+  }
+  stat->addWidget(p.tijdLabel, 0, 0);
+  stat->addWidget(p.telBtn, 0, 2);
+  stat->addWidget(p.invoerEdit, 1, 0);
+  stat->addWidget(p.voerInBut, 1, 1);
+  stat->addWidget(p.cancelBut, 1, 2);
+  splitter->addWidget(p.msgMemo);
+  splitter->addWidget(statPanel);
+  splitter->setStretchFactor(0, 3);
+  splitter->setStretchFactor(1, 1);
+  panelRow->addWidget(splitter);
+  column->addWidget(p.bedienPanel);
+
+  connect(p.voerInBut, &QPushButton::clicked, Action("RijwegVoerin"), &QAction::trigger);
+  connect(p.cancelBut, &QPushButton::clicked, Action("RijwegHo"), &QAction::trigger);
+  connect(p.telBtn, &QPushButton::clicked, Action("TelefoonShow"), &QAction::trigger);
+  connect(p.invoerEdit, &QLineEdit::textEdited, this,
+          guard([this] { host_->SetInvoer(FromQt(p_->invoerEdit->text())); }));
+  // Enter and Esc in the command line: "Voer in" and "Herstel".
+  connect(p.invoerEdit, &QLineEdit::returnPressed, this, [this] {
+    if (Action("RijwegVoerin")->isEnabled()) Action("RijwegVoerin")->trigger();
+  });
+  p.invoerEdit->installEventFilter(this);
+
+  // ---- Tab row and the screens' viewports.
+  p.schermenTab = new QTabBar(p.central);
+  p.schermenTab->setShape(QTabBar::RoundedNorth);
+  p.schermenTab->setDrawBase(false);
+  p.schermenTab->setExpanding(false);
+  p.schermenTab->setFocusPolicy(Qt::NoFocus);
+  column->addWidget(p.schermenTab);
+  p.screenArea = new QWidget(p.central);
+  p.screenArea->setAutoFillBackground(true);
+  QPalette black = p.screenArea->palette();
+  black.setColor(QPalette::Window, Qt::black);
+  p.screenArea->setPalette(black);
+  p.screenLayout = new QGridLayout(p.screenArea);
+  p.screenLayout->setContentsMargins(0, 0, 0, 0);
+  column->addWidget(p.screenArea, 1);
+  connect(p.schermenTab, &QTabBar::tabBarClicked, this,
+          [this](int index) { RunGuarded([this, index] { host_->SelectTab(index); }); });
+
+  // ---- Floating panels.
+  auto panel = [&](Paneel which) {
+    auto* frame = new QFrame(p.central);
+    frame->setFrameShape(QFrame::Panel);
+    frame->setFrameShadow(QFrame::Raised);
+    frame->setAutoFillBackground(true);
+    frame->hide();
+    p_->panels[static_cast<std::size_t>(which)] = frame;
+    return frame;
+  };
+  auto button = [&](QWidget* parent, const QString& caption, QAction* action) {
+    auto* b = new QPushButton(caption, parent);
+    b->setMinimumHeight(36);
+    connect(b, &QPushButton::clicked, action, &QAction::trigger);
+    return b;
+  };
+  {
+    QFrame* pauze = panel(Paneel::Pauze);
+    auto* layout = new QVBoxLayout(pauze);
+    auto* label = new QLabel(QStringLiteral("PAUZE"), pauze);
+    QFont big = label->font();
+    big.setPixelSize(48);
+    big.setBold(true);
+    big.setFamily(QStringLiteral("Sans Serif"));
+    label->setFont(big);
+    label->setStyleSheet(QStringLiteral("color: red"));
+    label->setAlignment(Qt::AlignCenter);
+    layout->addWidget(label);
+    pauze->setFixedSize(260, 100);
+  }
+  {
+    QFrame* openen = panel(Paneel::Openen);
+    auto* layout = new QVBoxLayout(openen);
+    p.laadButton = button(openen, QStringLiteral("Simulatie laden"), Action("SimOpenen"));
+    layout->addWidget(p.laadButton);
+    openen->setFixedSize(300, 80);
+  }
+  {
+    QFrame* start = panel(Paneel::Start);
+    auto* layout = new QVBoxLayout(start);
+    layout->addWidget(
+        button(start, QStringLiteral("Start met dienstregeling"), Action("StartMetDienstAction")));
+    layout->addWidget(button(start, QStringLiteral("Scenario kiezen"), Action("ScenOpen")));
+    layout->addWidget(button(start, QStringLiteral("Opgeslagen stand laden"), Action("SGOpenen")));
+    layout->addWidget(button(start, QStringLiteral("Dienstregeling bewerken"),
+                             Action("EerstDienstBewerkenAction")));
+    start->setFixedSize(320, 200);
+  }
+  {
+    QFrame* tools = panel(Paneel::Tools);
+    auto* layout = new QVBoxLayout(tools);
+    layout->addWidget(button(tools, QStringLiteral("Verzend broadcast"), Action("Broadcast")));
+    layout->addWidget(new QLabel(QStringLiteral("Simulatiesnelheid:"), tools));
+    auto* speedRow = new QHBoxLayout;
+    p.speedTrack = new QSlider(Qt::Horizontal, tools);
+    p.speedTrack->setRange(1, 10);
+    p.speedTrack->setValue(1);
+    p.speedTrack->setTickPosition(QSlider::TicksBelow);
+    p.speedTrack->setPageStep(1);
+    speedRow->addWidget(new QLabel(QStringLiteral("1x"), tools));
+    speedRow->addWidget(p.speedTrack, 1);
+    speedRow->addWidget(new QLabel(QStringLiteral("10x"), tools));
+    layout->addLayout(speedRow);
+    auto* doorspoel = new QPushButton(QStringLiteral("Tijdversnelling"), tools);
+    doorspoel->setEnabled(false);
+    connect(doorspoel, &QPushButton::clicked, Action("DoorspoelAction"), &QAction::trigger);
+    connect(Action("DoorspoelAction"), &QAction::enabledChanged, doorspoel,
+            &QPushButton::setEnabled);
+    layout->addWidget(doorspoel);
+    tools->setFixedSize(300, 150);
+    connect(p.speedTrack, &QSlider::valueChanged, this,
+            [this](int value) { host_->SetSpeed(value); });
+  }
+
+  // ---- Timers.
+  p.tijdTimer.setInterval(100);
+  p.blinkTimer.setInterval(300);
+  connect(&p.tijdTimer, &QTimer::timeout, this, guard([this] {
+    host_->StepTimerEvent();
+    if (!host_->StepTimerEnabled()) p_->tijdTimer.stop();
+  }));
+  connect(&p.blinkTimer, &QTimer::timeout, this, guard([this] { host_->BlinkTimerEvent(); }));
+
+  host_ = std::make_unique<TxolvanMain>(
+      HostPorts{*ports.gebruiker, *this, *ports.klok, *ports.geluid, &p.pump, "log.txt"});
+  p.tijdTimer.start();
+  p.blinkTimer.start();
+  setWindowTitle(QStringLiteral("Xolvan"));
+  resize(1024, 700);
+}
+
+MainWindow::~MainWindow() {
+  p_->tijdTimer.stop();
+  p_->blinkTimer.stop();
+  // The diagrams show the host's screens: they go first.
+  for (ScreenView& s : p_->screens) delete s.viewport;
+  p_->screens.clear();
+  host_.reset();
+}
+
+void MainWindow::RunGuarded(const std::function<void()>& work) {
+  try {
+    work();
+  } catch (const std::exception& e) {
+    p_->gebruiker->ShowError("Fout", e.what());
+  }
+  FlushDiagrams();
+}
+
+void MainWindow::Start(const std::vector<std::string>& arguments) {
+  p_->laadButton->setFocus();
+  try {
+    host_->Start(arguments);
+  } catch (const std::exception& e) {
+    p_->gebruiker->ShowError("Fout", e.what());
+  }
+  FlushDiagrams();
+}
+
+QAction* MainWindow::Action(const QString& name) const {
+  const auto found = p_->actions.find(name);
+  return found != p_->actions.end() ? found->second : nullptr;
+}
+
+DiagramWidget* MainWindow::CurrentDiagram() const {
+  for (const ScreenView& s : p_->screens) {
+    if (s.scherm == p_->current) return s.diagram;
+  }
+  return nullptr;
+}
+
+void MainWindow::FlushDiagrams() {
+  for (ScreenView& s : p_->screens) s.diagram->Flush();
+}
+
+// ---- HostView
+
+void MainWindow::SetActionEnabled(Actie actie, bool enabled) {
+  Parts& p = *p_;
+  if (actie == Actie::Invoer) {
+    p.invoerEdit->setEnabled(enabled);
+    return;
+  }
+  if (QAction* action = p.Host(actie)) action->setEnabled(enabled);
+  if (actie == Actie::RijwegVoerin) p.voerInBut->setEnabled(enabled);
+  if (actie == Actie::RijwegHo) p.cancelBut->setEnabled(enabled);
+  if (actie == Actie::TelefoonShow) p.telBtn->setEnabled(enabled);
+}
+
+void MainWindow::SetActionChecked(Actie actie, bool checked) {
+  if (QAction* action = p_->Host(actie)) action->setChecked(checked);
+}
+
+void MainWindow::ShowPanel(Paneel paneel, bool visible) {
+  QFrame* frame = p_->panels[static_cast<std::size_t>(paneel)];
+  frame->setVisible(visible);
+  if (visible) {
+    frame->raise();
+    CentrePanels();
+  }
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  CentrePanels();
+}
+
+void MainWindow::CentrePanels() {
+  Parts& p = *p_;
+  const int width = p.central->width();
+  const int height = p.central->height();
+  for (Paneel which : {Paneel::Pauze, Paneel::Openen, Paneel::Start}) {
+    QFrame* frame = p.panels[static_cast<std::size_t>(which)];
+    frame->move(width / 2 - frame->width() / 2,
+                kControlPanelHeight + (height - kControlPanelHeight) / 2 - frame->height() / 2);
+  }
+  QFrame* tools = p.panels[static_cast<std::size_t>(Paneel::Tools)];
+  tools->move(width - tools->width() - 24, kControlPanelHeight + p.schermenTab->height() + 8);
+}
+
+void MainWindow::SetClockLabel(const std::string& text) {
+  p_->tijdLabel->setText(ToQt(text));
+}
+
+void MainWindow::SetTitle(const std::string& caption, const std::string&) {
+  setWindowTitle(ToQt(caption));
+}
+
+void MainWindow::MessagesChanged(const MessageArea& berichten) {
+  p_->msgMemo->setPlainText(ToQt(berichten.Text()));
+  p_->msgMemo->moveCursor(QTextCursor::End);
+  p_->msgMemo->ensureCursorVisible();
+}
+
+void MainWindow::SetCommandLine(const std::string& text) {
+  p_->invoerEdit->setText(ToQt(text));
+}
+
+void MainWindow::SetTabs(const std::vector<std::string>& captions, int selected) {
+  Parts& p = *p_;
+  // The screens may be new: drop the views of screens that went, make views for new ones.
+  std::vector<ScreenView> kept;
+  for (const TTablist& scherm : host_->Logica().Schermen()) {
+    const auto found = std::find_if(p.screens.begin(), p.screens.end(), [&](const ScreenView& s) {
+      return s.scherm == &scherm && s.gleisplan == scherm.Gleisplan.get();
+    });
+    if (found != p.screens.end()) {
+      kept.push_back(*found);
+      found->viewport = nullptr;
+      continue;
+    }
+    ScreenView view;
+    view.scherm = &scherm;
+    view.gleisplan = scherm.Gleisplan.get();
+    view.viewport = new QScrollArea(p.screenArea);
+    view.viewport->setFrameShape(QFrame::NoFrame);
+    view.viewport->setAlignment(Qt::AlignCenter);
+    view.viewport->setBackgroundRole(QPalette::Window);
+    view.viewport->setPalette(p.screenArea->palette());
+    view.viewport->viewport()->installEventFilter(this);
+    view.diagram = new DiagramWidget(*scherm.Gleisplan, p.canvas);
+    view.diagram->Popup = p.spoorPopup;
+    DiagramWidget* diagram = view.diagram;
+    view.diagram->OnPress = [this, diagram](std::int32_t x, std::int32_t y) {
+      p_->keuze.Press(diagram->Plan(), x, y);
+      host_->SelectionChanged();
+    };
+    view.diagram->OnClick = [this] {
+      RunGuarded([this] {
+        const std::string naam = p_->keuze.ClickName(host_->Gepauzeerd);
+        if (!naam.empty()) {
+          const std::string text = AppendName(host_->Invoer(), naam);
+          p_->invoerEdit->setText(ToQt(text));
+          p_->invoerEdit->end(false);
+          host_->SetInvoer(text);
+        } else if (!p_->keuze.ClickTrain().empty()) {
+          host_->TreinStatus().Openen(p_->keuze.ClickTrain());
+        }
+      });
+    };
+    view.viewport->setWidget(view.diagram);
+    view.viewport->hide();
+    p.screenLayout->addWidget(view.viewport, 0, 0);
+    kept.push_back(view);
+  }
+  for (ScreenView& old : p.screens) {
+    if (old.viewport == nullptr) continue;
+    if (old.scherm == p.current) p.current = nullptr;
+    delete old.viewport;
+    p.keuze.Clear();
+  }
+  p.screens = std::move(kept);
+
+  const QSignalBlocker block(p.schermenTab);
+  while (p.schermenTab->count() > static_cast<int>(captions.size())) {
+    p.schermenTab->removeTab(p.schermenTab->count() - 1);
+  }
+  for (std::size_t i = 0; i < captions.size(); ++i) {
+    const int index = static_cast<int>(i);
+    if (index < p.schermenTab->count()) {
+      p.schermenTab->setTabText(index, ToQt(captions[i]));
+    } else {
+      p.schermenTab->addTab(ToQt(captions[i]));
+    }
+  }
+  if (selected >= 0) p.schermenTab->setCurrentIndex(selected);
+}
+
+void MainWindow::ShowScreen(const TTablist& scherm, bool visible) {
+  for (ScreenView& s : p_->screens) {
+    if (s.scherm != &scherm) continue;
+    if (visible) {
+      // The host redraws only the current screen: one that comes back paints everything anew.
+      s.diagram->RenderAll();
+      s.viewport->show();
+      s.viewport->raise();
+      p_->current = &scherm;
+    } else {
+      s.viewport->hide();
+      if (p_->current == &scherm) p_->current = nullptr;
+    }
+  }
+  for (QFrame* frame : p_->panels) {
+    if (frame->isVisible()) frame->raise();
+  }
+}
+
+void MainWindow::SetTelephoneFlash(bool white) {
+  p_->telBtn->setStyleSheet(white ? QStringLiteral("color: white") : QString());
+}
+
+void MainWindow::RefreshPopupMenu() {
+  const DiagramKeuze& k = p_->keuze;
+  const bool position = k.GekozenTreinnrPositie != nullptr;
+  const bool number = position && !k.GekozenTreinnrPositie->Treinnummer.empty();
+  for (const char* name : {"TreinStatus", "TreinInterpose", "TreinBellen"}) {
+    Action(name)->setVisible(position);
+  }
+  Action("TreinStatus")->setEnabled(number);
+  Action("TreinInterpose")->setEnabled(position);
+  Action("TreinBellen")->setEnabled(number);
+
+  TvWissel* wissel = k.GekozenWissel;
+  for (const char* name : {"WisselSwitch", "WisselBedienVerh", "WisselRijwegVerh"}) {
+    Action(name)->setVisible(wissel != nullptr);
+  }
+  Action("WisselSwitch")
+      ->setEnabled(wissel != nullptr && host_->Logica().KanWisselOmleggen(*wissel));
+  Action("WisselBedienVerh")->setEnabled(wissel != nullptr);
+  Action("WisselBedienVerh")
+      ->setChecked(wissel != nullptr && wissel->Groep != nullptr &&
+                   wissel->Groep->BedieningVerhinderd);
+  Action("WisselRijwegVerh")->setEnabled(wissel != nullptr);
+  Action("WisselRijwegVerh")->setChecked(wissel != nullptr && wissel->RijwegVerhinderd);
+}
+
+void MainWindow::ShowProcessPlanWindow(bool) {}
+
+void MainWindow::ShowPlainMessage(const std::string& title, const std::string& text) {
+  QString body = ToQt(text);
+  body.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  QMessageBox box(QMessageBox::NoIcon, ToQt(title), body, QMessageBox::Ok, this);
+  box.exec();
+}
+
+std::optional<std::string> MainWindow::ChooseFileToOpen(const std::string& title,
+                                                        const std::string& extension) {
+  const QString folder = extension == ".xvs" || host_->Core() == nullptr
+                             ? BundledAreasFolder()
+                             : ToQt(host_->Core()->SimMap);
+  const QString path =
+      QFileDialog::getOpenFileName(this, ToQt(title), folder, FileFilter(extension));
+  if (path.isEmpty()) return std::nullopt;
+  return FromQt(path);
+}
+
+std::optional<std::string> MainWindow::ChooseFileToSave(const std::string& title,
+                                                        const std::string& extension) {
+  const QString folder =
+      host_->Core() != nullptr ? ToQt(host_->Core()->SimMap) : QDir::currentPath();
+  QString path = QFileDialog::getSaveFileName(this, ToQt(title), folder, FileFilter(extension));
+  if (path.isEmpty()) return std::nullopt;
+  if (QFileInfo(path).suffix().isEmpty()) path += ToQt(extension);
+  return FromQt(path);
+}
+
+bool MainWindow::ShowScenarioWindow(ScenarioKeuze& keuze) {
+  return ShowScenarioDialog(this, keuze);
+}
+
+void MainWindow::ShowTimetableEditor() {}
+
+void MainWindow::ProcessPendingInput() {
+  FlushDiagrams();
+  QCoreApplication::processEvents();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  bool close = true;
+  try {
+    close = host_->CloseQuery();
+  } catch (const std::exception& e) {
+    p_->gebruiker->ShowError("Fout", e.what());
+  }
+  if (close) {
+    p_->tijdTimer.stop();
+    event->accept();
+  } else {
+    event->ignore();
+  }
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == p_->invoerEdit && event->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+    if (Action("RijwegHo")->isEnabled()) Action("RijwegHo")->trigger();
+    return true;
+  }
+  if (event->type() == QEvent::Wheel) {
+    // Turning the wheel towards the user shows the next page; the wheel never scrolls by itself.
+    const auto* wheel = static_cast<QWheelEvent*>(event);
+    const int delta = wheel->angleDelta().y();
+    if (delta < 0) Action("VolgendePaginaAction")->trigger();
+    if (delta > 0) Action("VorigePaginaAction")->trigger();
+    return true;
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+}  // namespace xolvan

@@ -1,0 +1,351 @@
+// The desktop program under the offscreen platform: a small area is opened, a game started with
+// its timetable, a route requested by clicking two signals and pressing F1, and the diagram's
+// pixels checked as the route clears and the train comes in.
+
+#include <QAction>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QtTest>
+#include <cstring>
+#include <filesystem>
+#include <tuple>
+
+#include "host/HostFixture.h"
+#include "interlocking/TvCore.h"
+#include "ui/CellFont.h"
+#include "ui/DiagramKeuze.h"
+#include "ui/DiagramWidget.h"
+#include "ui/MainWindow.h"
+#include "ui/QtPorts.h"
+#include "world/TpCore.h"
+
+namespace xolvan::test {
+namespace {
+
+// The track-cell colours of the tile sheet, sampled in the middle of a horizontal track.
+const QRgb kGreen = qRgb(66, 198, 66);
+const QRgb kYellow = qRgb(255, 255, 0);
+const QRgb kGrey = qRgb(148, 148, 148);
+
+void Tag(RecordWriter& f, char c) {
+  WriteByte(f, static_cast<std::uint8_t>(c));
+}
+
+void TrackCell(RecordWriter& f, std::int32_t x, std::int32_t y, const char* meetpunt) {
+  Tag(f, 'r');
+  for (std::int32_t v : {x, y, 0, 0}) WriteInteger(f, v);
+  WriteString(f, meetpunt);
+  WriteString(f, "");
+}
+
+void SignalCell(RecordWriter& f, std::int32_t x, std::int32_t y, std::int32_t symbool,
+                const char* sein) {
+  Tag(f, 's');
+  for (std::int32_t v : {x, y, symbool, 5}) WriteInteger(f, v);
+  WriteString(f, sein);
+}
+
+// The interlocking of the host tests, with the signals' route points named after the signals,
+// so that clicking a signal types what a route request needs.
+void Interlocking(RecordWriter& f) {
+  for (const char* m : {"MA", "MB", "MC", "MD", "ME"}) {
+    Tag(f, 'm');
+    WriteString(f, m);
+  }
+  Tag(f, 'w');
+  WriteString(f, "W1");
+  WriteString(f, "MB");
+  WriteString(f, "G1");
+  WriteBoolean(f, false);
+  for (auto [sein, punt, tnv] : {std::tuple{"S1", "rS1", "MA"}, std::tuple{"S2", "rS2", "MC"}}) {
+    Tag(f, 's');
+    WriteString(f, sein);
+    WriteString(f, punt);
+    WriteString(f, "");
+    WriteString(f, tnv);
+    WriteString(f, "");
+    WriteByte(f, 0);
+    Tag(f, 'h');
+    WriteString(f, tnv);
+    Tag(f, 'p');
+  }
+  Tag(f, 'r');
+  WriteString(f, "rS2");
+  WriteString(f, "MC");
+  WriteString(f, "S1");
+  WriteString(f, "S2");
+  WriteBoolean(f, false);
+  WriteString(f, "");
+  WriteByte(f, 0);
+  for (const char* m : {"MB", "MC"}) {
+    Tag(f, 'm');
+    WriteString(f, m);
+  }
+  Tag(f, 'w');
+  WriteString(f, "W1");
+  WriteBoolean(f, true);
+  Tag(f, 'p');
+  Tag(f, 'p');
+}
+
+// Screen "Hoofd", 12 × 4 cells: MA in columns 0-3, MB 4-5, MC 6-8, ME 9-10 on row 1; signal S1
+// (mast, head) at columns 2-3 and S2 at 7-8 of row 0; MA's train number in columns 0-3 of row 2.
+// Screen "Zijlijn" shows MD.
+RecordWriter AreaFile() {
+  RecordWriter f;
+  WriteString(f, "XOLVAN.3");
+  const std::vector<std::string>& lines = AreaLines();
+  WriteInteger(f, static_cast<std::int32_t>(lines.size()));
+  for (const std::string& line : lines) WriteString(f, line);
+  Interlocking(f);
+
+  WriteInteger(f, 1);
+  WriteString(f, "Hoofd");
+  WriteBoolean(f, true);
+  WriteInteger(f, 12);
+  WriteInteger(f, 4);
+  const char* sections[] = {"MA", "MA", "MA", "MA", "MB", "MB", "MC", "MC", "MC", "ME", "ME"};
+  for (std::int32_t x = 0; x < 11; ++x) TrackCell(f, x, 1, sections[x]);
+  SignalCell(f, 2, 0, 8, "S1");
+  SignalCell(f, 3, 0, 9, "S1");
+  SignalCell(f, 7, 0, 8, "S2");
+  SignalCell(f, 8, 0, 9, "S2");
+  for (std::int32_t x = 0; x < 4; ++x) {
+    Tag(f, 'd');
+    WriteInteger(f, x);
+    WriteInteger(f, 2);
+    WriteString(f, "MA");
+    WriteByte(f, static_cast<std::uint8_t>(x + 1));
+    WriteByte(f, 4);
+  }
+  Tag(f, 'p');
+
+  WriteInteger(f, 2);
+  WriteString(f, "Zijlijn");
+  WriteBoolean(f, false);
+  WriteInteger(f, 4);
+  WriteInteger(f, 3);
+  TrackCell(f, 1, 1, "MD");
+  Tag(f, 'p');
+  WriteInteger(f, 0);
+  return f;
+}
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+  Q_OBJECT
+
+ private:
+  TempDir dir;
+  std::string simPath = dir.File("baan.xvs");
+  std::string dienstPath = dir.File("dienst.xvd");
+
+  // The colour of pixel (px, py) of cell (x, y), at the tile sheet's resolution.
+  static QRgb CellPixel(DiagramWidget& diagram, int x, int y, int px, int py) {
+    const int s = diagram.Scale();
+    const QImage shot = diagram.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    return shot.pixel((x * 8 + px) * s, (y * 16 + py) * s);
+  }
+  // Whether cell (x, y) on screen shows tile (column, row) of the sheet, pixel for pixel.
+  static bool ShowsTile(DiagramWidget& diagram, int x, int y, int column, int row) {
+    const int s = diagram.Scale();
+    const QImage shot = diagram.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage sheet = QImage(":/gr_bmp.png").convertToFormat(QImage::Format_RGB32);
+    for (int py = 0; py < 16; ++py) {
+      for (int px = 0; px < 8; ++px) {
+        if (shot.pixel((x * 8 + px) * s, (y * 16 + py) * s) !=
+            sheet.pixel(column * 9 + px, row * 17 + py)) {
+          return false;
+        }
+      }
+    }
+    return true;
+  }
+  static QPushButton* Button(MainWindow& window, const char* caption) {
+    for (QPushButton* b : window.findChildren<QPushButton*>()) {
+      if (b->text() == QString::fromUtf8(caption)) return b;
+    }
+    return nullptr;
+  }
+  static QPoint CellCentre(DiagramWidget& diagram, int x, int y) {
+    const int s = diagram.Scale();
+    return {(x * 8 + 4) * s, (y * 16 + 8) * s};
+  }
+  static bool RunUntil(MainWindow& window, const std::function<bool()>& done, int seconds) {
+    for (int i = 0; i < seconds * 10 && !done(); ++i) {
+      if (window.Host().RunSteps(1) != 1) return false;
+    }
+    window.FlushDiagrams();
+    return done();
+  }
+
+ private slots:
+  void initTestCase() {
+    LoadCellFont();
+    AreaFile().SaveToFile(simPath);
+    WriteAllBytes(dir.File("mat.xvm"),
+                  std::vector<std::uint8_t>(kStock, kStock + std::strlen(kStock)));
+    WriteAllBytes(dienstPath, TimetableFile(dir.Path().string(), "mat"));
+  }
+
+  void cellFontIsTheBundledEightBySixteenFace() {
+    const QFont font = CellFont();
+    QVERIFY(QFontInfo(font).exactMatch());
+    QCOMPARE(QFontInfo(font).family(), QStringLiteral("Xolvan Cel"));
+    const QFontMetrics metrics(font);
+    QCOMPARE(metrics.horizontalAdvance(QStringLiteral("W")), 8);
+    QCOMPARE(metrics.height(), 16);
+  }
+
+  void routeByClicksAndF1TurnsTheDiagramGreenAndTheSignalToProceed() {
+    RecordingGebruiker gebruiker;
+    RecordingSound geluid;
+    MainWindow window({&gebruiker, &geluid, nullptr});
+    window.Host().Seed = 7;
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    const ScopedCurrentDir inTemp(dir.Path());
+    window.Start({"/l", "baan.xvs", "tweede.xvs"});
+    QVERIFY2(gebruiker.shown.empty(),
+             gebruiker.shown.empty() ? "" : gebruiker.shown[0].text.c_str());
+    QCOMPARE(window.windowTitle(), QStringLiteral("Testbaan 2.0"));
+    QVERIFY(std::filesystem::exists(dir.Path() / "log.txt"));
+    QVERIFY(Button(window, "Start met dienstregeling")->isVisible());
+    QVERIFY(!Button(window, "Simulatie laden")->isVisible());
+    auto* tabs = window.findChild<QTabBar*>();
+    QCOMPARE(tabs->count(), 2);
+    QCOMPARE(tabs->tabText(1), QStringLiteral("Zijlijn"));
+
+    DiagramWidget* diagram = window.CurrentDiagram();
+    QVERIFY(diagram != nullptr);
+    QCOMPARE(diagram->size(), QSize(12 * 8 * diagram->Scale(), 4 * 16 * diagram->Scale()));
+    QCOMPARE(CellPixel(*diagram, 5, 1, 3, 7), kGrey);
+    // No route from S1 yet: the grey ring, facing right (mast, head).
+    QVERIFY(ShowsTile(*diagram, 3, 0, 9 + 4, 5));
+
+    QVERIFY(window.Host().StartWithTimetable(dienstPath));
+    window.FlushDiagrams();
+    auto* invoer = window.findChild<QLineEdit*>();
+    QVERIFY(invoer->isEnabled());
+    QTest::mouseClick(diagram, Qt::LeftButton, {}, CellCentre(*diagram, 3, 0));
+    QTest::mouseClick(diagram, Qt::LeftButton, {}, CellCentre(*diagram, 7, 0));
+    QCOMPARE(invoer->text(), QStringLiteral("S1 S2"));
+    QVERIFY(window.Action("RijwegNormaal")->isEnabled());
+    QTest::keyClick(&window, Qt::Key_F1);
+    QCOMPARE(invoer->text(), QString());
+    QCOMPARE(std::ranges::distance(window.Host().Model()->ActieveRijwegen()), 1);
+    QVERIFY(ShowsTile(*diagram, 3, 0, 9, 5));  // a route from S1, still at stop: red
+    const TvSein* s1 = window.Host().Model()->FindSignal("S1");
+
+    QVERIFY(RunUntil(
+        window,
+        [&] {
+          return static_cast<int>(window.Host().Model()->ActieveRijwegen().front().Toestand) == 2 &&
+                 s1->Beeld == "g";
+        },
+        20));
+    for (int x : {4, 5, 6, 8}) QCOMPARE(CellPixel(*diagram, x, 1, 3, 7), kGreen);
+    QCOMPARE(CellPixel(*diagram, 9, 1, 3, 7), kGrey);
+    QVERIFY(ShowsTile(*diagram, 3, 0, 9 + 2, 5));  // proceed: the filled disc
+    QVERIFY(ShowsTile(*diagram, 8, 0, 9 + 4, 5));  // S2 has no route from it
+
+    // Train 1234 enters on MA at 08:00:30: the section turns yellow and shows its number.
+    TvMeetpunt* ma = window.Host().Model()->FindSection("MA");
+    QVERIFY(RunUntil(
+        window, [&] { return ma->Bezet && !ma->Treinnummer.empty(); }, 60));
+    QCOMPARE(CellPixel(*diagram, 1, 1, 3, 7), kYellow);
+    QVERIFY(!ShowsTile(*diagram, 0, 2, 0, 4));  // a digit on silver, not the blank tile
+    QCOMPARE(CellPixel(*diagram, 0, 2, 0, 0), qRgb(192, 192, 192));
+  }
+
+  void pressSelectsForThePopupAndClicksTypeNamesOnlyWhileRunning() {
+    RecordingGebruiker gebruiker;
+    RecordingSound geluid;
+    MainWindow window({&gebruiker, &geluid, nullptr});
+    window.show();
+    const ScopedCurrentDir inTemp(dir.Path());
+    window.Start({"baan.xvs"});
+    DiagramWidget* diagram = window.CurrentDiagram();
+    auto* invoer = window.findChild<QLineEdit*>();
+
+    // Before the game runs a click on a signal types nothing.
+    QTest::mouseClick(diagram, Qt::LeftButton, {}, CellCentre(*diagram, 3, 0));
+    QCOMPARE(invoer->text(), QString());
+    QVERIFY(!window.Action("TreinStatus")->isVisible());
+    QVERIFY(!window.Action("WisselSwitch")->isVisible());
+
+    QVERIFY(window.Host().StartWithTimetable(dienstPath));
+    // A double click as the window system delivers it: press, release, double click, release.
+    const QPoint s2 = CellCentre(*diagram, 8, 0);
+    QTest::mouseClick(diagram, Qt::LeftButton, {}, s2);
+    QTest::mouseDClick(diagram, Qt::LeftButton, {}, s2);
+    QTest::mouseRelease(diagram, Qt::LeftButton, {}, s2);
+    QCOMPARE(invoer->text(), QStringLiteral("S2 S2"));
+    QVERIFY(window.Action("RijwegHo")->isEnabled());
+    QTest::keyClick(invoer, Qt::Key_Escape);
+    QCOMPARE(invoer->text(), QString());
+    QVERIFY(!window.Action("RijwegHo")->isEnabled());
+
+    // A track cell without a train-number place hides the train items.
+    QTest::mouseClick(diagram, Qt::LeftButton, {}, CellCentre(*diagram, 5, 1));
+    QVERIFY(!window.Action("TreinStatus")->isVisible());
+    QCOMPARE(invoer->text(), QString());
+  }
+
+  void pageDownOnTheLastColumnShowsTheNextScreen() {
+    RecordingGebruiker gebruiker;
+    RecordingSound geluid;
+    MainWindow window({&gebruiker, &geluid, nullptr});
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    const ScopedCurrentDir inTemp(dir.Path());
+    window.Start({"baan.xvs"});
+    const DiagramWidget* first = window.CurrentDiagram();
+    QTest::keyClick(&window, Qt::Key_PageDown);
+    QVERIFY(window.CurrentDiagram() != first);
+    QCOMPARE(window.findChild<QTabBar*>()->currentIndex(), 1);
+    QTest::keyClick(&window, Qt::Key_PageDown);
+    QCOMPARE(window.findChild<QTabBar*>()->currentIndex(), 1);
+    QTest::keyClick(&window, Qt::Key_PageUp);
+    QCOMPARE(window.CurrentDiagram(), first);
+  }
+
+  void waitingCallsFlashTheTelephoneAndRingEveryFifteenBlinks() {
+    RecordingGebruiker gebruiker;
+    RecordingSound geluid;
+    MainWindow window({&gebruiker, &geluid, nullptr});
+    const ScopedCurrentDir inTemp(dir.Path());
+    window.Start({"baan.xvs"});
+    QPushButton* telefoon = Button(window, "Telefoon");
+    QVERIFY(telefoon != nullptr);
+    window.Host().InkomendeOproep = true;
+    window.Host().BlinkTimerEvent();
+    QCOMPARE(telefoon->styleSheet(), QStringLiteral("color: white"));
+    for (int i = 0; i < 15; ++i) window.Host().BlinkTimerEvent();
+    QCOMPARE(geluid.played, (std::vector<SoundHandle>{RecordingSound::kBel, RecordingSound::kBel}));
+    window.Host().InkomendeOproep = false;
+    window.Host().BlinkTimerEvent();
+    QCOMPARE(telefoon->styleSheet(), QString());
+  }
+
+  void soundsComeFromTheResourcesAndPlayWithoutADevice() {
+    QtSound sound;
+    const SoundHandle bel = sound.LoadSound("snd_tele");
+    QVERIFY(bel != kNoSound);
+    QVERIFY(sound.LoadSound("snd_aank") != kNoSound);
+    QCOMPARE(sound.LoadSound("snd_geen"), kNoSound);
+    sound.PlaySound(bel, false);
+    sound.PlaySound(kNoSound, false);
+  }
+};
+
+}  // namespace xolvan::test
+
+QTEST_MAIN(xolvan::test::MainWindowTest)
+#include "MainWindowTest.moc"
