@@ -145,6 +145,7 @@ class TrackWalker {
     const std::pair<const TpRail*, std::uint8_t> here{rail, direction};
     // Coming round onto a rail already run in this direction: a loop without a main signal.
     if (std::find(path.rails.begin(), path.rails.end(), here) != path.rails.end()) return;
+    if (AgainstTheLine(rail, direction)) return;
     path.rails.push_back(here);
     if (ExitsHere(rail, direction)) return Keep(std::move(path));
     const TpAansluiting& end = *TpCore::VerreAansluiting(*rail, direction);
@@ -154,6 +155,24 @@ class TrackWalker {
     }
     if (!end.IsWissel && end.Rechtdoor == rail) return Keep(std::move(path));  // dead end
     Leave(end, std::move(path));
+  }
+
+  // A line without direction field is run one way, the way its entry and exit points say; a
+  // path onto such a rail against them runs on the wrong line of a double track. A field, on the
+  // rail's section or on an entry point of the rail, lets the signaller choose the direction.
+  bool AgainstTheLine(const TpRail* rail, std::uint8_t direction) const {
+    if (rail->Meetpunt && rail->Meetpunt->Erlaubnis) return false;
+    bool with = false;
+    bool against = false;
+    for (const TpVerschijnPunt& v : world_.VerschijnPunten) {
+      if (v.Rail != rail) continue;
+      if (v.Erlaubnis) return false;
+      (v.Richting == direction ? with : against) = true;
+    }
+    for (const TpVerdwijnPunt& v : world_.VerdwijnPunten) {
+      if (v.Rail == rail) (v.Richting == direction ? with : against) = true;
+    }
+    return against && !with;
   }
 
   bool ExitsHere(const TpRail* rail, std::uint8_t direction) const {
@@ -545,8 +564,7 @@ class Deriver {
       if (eind) route.eindSein = eind->naam;
       onTrack.endSignal = path.endSignal->Naam;
     } else {
-      route.naam = "r" + (onTrack.sections.empty() ? path.rails.back().first->Naam
-                                                   : onTrack.sections.back());
+      route.naam = TrackEndName(path, onTrack.sections);
     }
     if (!onTrack.sections.empty()) route.tnv = onTrack.sections.back();
     SetDirectionField(start, path, route);
@@ -564,6 +582,20 @@ class Deriver {
       }
     }
     return route;
+  }
+
+  // A dead end or exit is named as the source names its track: by the route point of a signal
+  // that stands on the route's last section facing back, else by "r" and the section.
+  std::string TrackEndName(const TrackPath& path, const std::vector<std::string>& sections) const {
+    if (sections.empty()) return "r" + path.rails.back().first->Naam;
+    for (auto it = path.rails.rbegin(); it != path.rails.rend(); ++it) {
+      const auto& [rail, direction] = *it;
+      if (!rail->Meetpunt || rail->Meetpunt->Naam != sections.back()) continue;
+      const TpSein* back = TpCore::VerreAansluiting(*rail, direction == 0 ? 1 : 0)->Sein;
+      const SignalRecord* record = back ? interlocking_.Signal(back->Naam) : nullptr;
+      if (record && !record->rijwegPunt.empty()) return record->rijwegPunt;
+    }
+    return "r" + sections.back();
   }
 
   IlEntry Entry(std::uint8_t letter, const std::string& naam, bool flag) const {

@@ -7,6 +7,7 @@
 
 #include "base/xolpTijd.h"
 #include "host/ScenarioKeuze.h"
+#include "host/World.h"
 #include "interlocking/TLog.h"
 #include "world/TpCore.h"
 
@@ -233,30 +234,20 @@ void ConsoleSession::PrintClock() {
 }
 
 void ConsoleSession::PrintSummary() {
-  const TpCore& core = *host_.Core();
-  int entered = 0;
-  for (const TpVerschijnItem& item : core.VerschijnItems) entered += item.Verschenen ? 1 : 0;
-  int present = 0;
-  int crashed = 0;
-  int passedAtStop = 0;
-  for (const TpTrein& trein : core.Treinen) {
-    if (trein.Verwijderd) continue;
-    // A crashed train stays where it is, out of service; a train that left is gone.
-    if (trein.Toestand == TrainState::OutOfService) {
-      ++crashed;
-    } else {
-      ++present;
-    }
-    passedAtStop += trein.StsGepasseerd ? 1 : 0;
-  }
+  const World* world = host_.CurrentWorld();
+  if (world == nullptr) return;
+  const TpCore& core = world->core;
+  const RunCounts counts = world->Counts();
   const auto line = [this](const std::string& name, long value) {
     out_ << "summary: " << name << ' ' << value << '\n';
   };
   out_ << "summary: tijd " << FormatClock(SimClock(), true) << '\n';
-  line("treinen binnengekomen", entered);
-  line("treinen in het gebied", present);
-  line("treinen gecrasht", crashed);
-  line("treinen voorbij sein op stop", passedAtStop);
+  line("treinen binnengekomen", counts.entered);
+  line("treinen in het gebied", counts.present);
+  line("treinen vertrokken", counts.left);
+  line("treinen gecrasht", counts.crashed);
+  line("STS-passages", counts.passedAtStop);
+  line("STS-passages met aanwijzing", counts.passedAtStopWithLeave);
   line("op tijd", core.Punct0);
   line("binnen 3 minuten", core.Punct3);
   line("later", core.PunctN);

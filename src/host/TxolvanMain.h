@@ -178,6 +178,7 @@ class TxolvanMain {
 
   // The loaded simulation; null before the first successful load.
   TpCore* Core() const { return core_; }
+  const World* CurrentWorld() const { return world_.get(); }
   TvCore* Model() const;
   TRijwegLogica& Logica() { return logica_; }
   ProcesplanVenster& Procesplan() { return procesplan_; }

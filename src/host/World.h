@@ -13,6 +13,16 @@
 
 namespace xolvan {
 
+// What a run has come to so far, as a summary of a headless run reports it.
+struct RunCounts {
+  int entered = 0;  // appearance items whose train came into the area
+  int present = 0;  // trains in the area and in service
+  int crashed = 0;  // trains in the area, out of service after a collision
+  int left = 0;     // trains that left at an exit point
+  int passedAtStop = 0;
+  int passedAtStopWithLeave = 0;
+};
+
 struct World {
   // `sendCell` is the host's cell of the server sender.
   World(TpSendMsg& sender, TpSendMsg* const& sendCell)
@@ -31,6 +41,20 @@ struct World {
   TrainTraffic traffic{core, stap, trein};
   TpMonteurPhysics monteur;
   TvCore model;
+
+  RunCounts Counts() const {
+    RunCounts counts;
+    for (const TpVerschijnItem& item : core.VerschijnItems) counts.entered += item.Verschenen;
+    for (const TpTrein& trein : core.Treinen) {
+      // A train that left or was joined to another is gone; a crashed one stays where it is.
+      if (trein.Verwijderd) continue;
+      ++(trein.Toestand == TrainState::OutOfService ? counts.crashed : counts.present);
+    }
+    counts.left = core.TrainsLeft;
+    counts.passedAtStop = core.StopPassages;
+    counts.passedAtStopWithLeave = core.AuthorisedStopPassages;
+    return counts;
+  }
 };
 
 }  // namespace xolvan

@@ -336,8 +336,10 @@ void TpTreinPhysics::ObjectPasseren(TpTrein& trein, TpSein& sein) {
       trein.OpZicht = true;
       if (trein.StsAanwijzing && trein.StsAanwijzingSein == &sein) {
         trein.SeinLimiet = kOnSightSpeed;
+        ++core_.AuthorisedStopPassages;
       } else {
         // Passed at stop without leave: the train brakes to a stop.
+        ++core_.StopPassages;
         trein.StsGepasseerd = true;
         trein.StsGepasseerdSein = &sein;
       }

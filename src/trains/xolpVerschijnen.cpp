@@ -149,6 +149,7 @@ void TrainTraffic::Verdwijnen() {
       core_.VerwijderTreinInfo(trein.Treinnummer);
       trein.Verwijderd = true;
       trein.Toestand = TrainState::OutOfService;
+      ++core_.TrainsLeft;
       break;
     }
   }

@@ -16,6 +16,7 @@ void TpCore::ResetParameters() {
   Punct0 = Punct3 = PunctN = 0;
   DelayAd = DelayRm = 0;
   PlatfJ = PlatfN = 0;
+  TrainsLeft = StopPassages = AuthorisedStopPassages = 0;
   TickTeller = 0;
   Foutmelding.clear();
   Punctualiteit = 0.875;

@@ -79,6 +79,13 @@ class TpCore {
   std::int32_t PlatfJ = 0;
   std::int32_t PlatfN = 0;
 
+  // What a run came to beside the score: trains that left at an exit point, and main signals
+  // passed at stop, without and with the signaller's leave ("Aanwijzing STS-passage"). A saved
+  // game has no place for them, so after loading one they count from the load on.
+  std::int32_t TrainsLeft = 0;
+  std::int32_t StopPassages = 0;
+  std::int32_t AuthorisedStopPassages = 0;
+
   std::int32_t TickTeller = 0;
   std::string Foutmelding;
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ranges>
 #include <set>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "host/HostPorts.h"
 #include "host/TxolvanMain.h"
 #include "interlocking/TLog.h"
+#include "interlocking/TvCore.h"
 #include "support/TestSupport.h"
 #include "trains/TpTrein.h"
 #include "world/TpCore.h"
@@ -123,6 +125,40 @@ class SampleRun : public ::testing::Test {
   SilentSound geluid;
   TxolvanMain host{HostPorts{gebruiker, view, klok, geluid}};
 };
+
+// The sample derives its routes from the layout and writes only the on-sight twins and the loop
+// routes of Heidewolde by hand; the result must be the area it always was.
+TEST_F(SampleRun, DerivedRoutesGiveTheAreaItsTracksAndChains) {
+  ASSERT_TRUE(host.LoadSimulation(SampleDir() + "/sample.xvs")) << Shown();
+  TvCore& model = *host.Model();
+  EXPECT_EQ(std::ranges::distance(model.Rijwegen()), 43);
+  // No departures onto the wrong line of the double track, and bay 5 keeps its name.
+  for (const TvRijweg& route : model.Rijwegen()) {
+    const std::string& naar = route.NaarPunt;
+    EXPECT_TRUE(naar != "rA0" && naar != "rB7" && naar != "rS5") << naar;
+  }
+  ASSERT_NE(model.FindRoute("r20", "r5"), nullptr);
+  EXPECT_EQ(model.FindRoute("r60", "rH1")->Erlaubnis, nullptr);
+  // Trains from Strijenhove are announced by the first signal they meet.
+  EXPECT_EQ(model.FindSection("B7")->SpoorPunt, "r110");
+  // Process plans take the first chain: through platform 2, and through platform 3 the other way.
+  const struct {
+    const char* van;
+    const char* naar;
+    std::vector<std::string> via;
+  } chains[] = {{"20", "111", {"r20", "r2", "r111"}},
+                {"50", "106", {"r50", "r3", "r106"}},
+                {"1", "H1", {"r1", "r60", "rH1"}},
+                {"H2", "1", {"rH2", "r51", "r1"}},
+                {"80", "H2", {"r80", "r70", "rH2"}}};
+  for (const auto& chain : chains) {
+    const TvPrlRijweg* prl = model.FindProcessPlanRoute(chain.van, chain.naar, 0);
+    ASSERT_NE(prl, nullptr) << chain.van << " " << chain.naar;
+    std::vector<std::string> via{prl->VanPunt};
+    for (const TvRijweg* route : prl->Rijwegen) via.push_back(route->NaarPunt);
+    EXPECT_EQ(via, chain.via);
+  }
+}
 
 TEST_F(SampleRun, WholeTimetableRunsOnProcessPlansWithoutFailures) {
   Start("", true);

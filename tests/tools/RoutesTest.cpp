@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -292,6 +293,61 @@ TEST(RijwegenAfleiden, BadDirectivesAreRefusedWithTheirLine) {
     EXPECT_EQ(result.messages[0].Text(),
               "afleiden.xvs.txt:" + std::to_string(c.line) + ": " + c.message)
         << c.name;
+  }
+}
+
+// A line W - P - O from west to east: 10 faces east at the end of W, 11 west at the begin of P, 12
+// east at the end of P, towards the dead end of O. Each case adds lines to the definition.
+std::string LineLayout(const std::string& oSection, const std::string& extra) {
+  return "simulatie formaat=3 naam=Lijn versie=1\n\n[definitie]\n"
+         "r W 100 80 j\nr P 100 80 j\nr O 100 80 j\ne F1 0\n"
+         "m W 1W -\nm P 1P -\nm O 1O " +
+         oSection +
+         "\n"
+         "c W e P b n j\nc P e O b n j\n"
+         "s W e P b 10 j\ns P b W e 11 j\ns P e O b 12 j\n" +
+         extra +
+         "\n[interlocking]\nsectie 1W\nsectie 1P\nsectie 1O\nrichtingveld F1\n"
+         "sein 10 punt=r10 tnv=1W\nsein 11 punt=r3 tnv=1P\nsein 12 punt=r3 tnv=1P\n"
+         "rijwegen afleiden\n\n[schermen]\n";
+}
+
+// "BEGINSEIN NAARPUNT" of every route of a compiled source, in file order.
+std::vector<std::string> RouteNames(const std::vector<std::uint8_t>& binary) {
+  const ToolResult text = Decompile({"lijn.xvs", binary});
+  EXPECT_TRUE(text.ok);
+  std::vector<std::string> names;
+  std::istringstream lines(std::string(text.output.begin(), text.output.end()));
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.starts_with("rijweg ")) continue;
+    const std::size_t end = line.find(' ', line.find(' ', 7) + 1);
+    names.push_back(line.substr(7, end == std::string::npos ? end : end - 7));
+  }
+  return names;
+}
+
+struct LineCase {
+  const char* name;
+  std::string oSection;  // direction field of O's section
+  std::string extra;     // entry and exit points
+  std::vector<std::string> routes;
+};
+
+TEST(RijwegenAfleiden, RunsOnlyTheWayTheLineIsRunAndNamesDeadEndsAfterTheirTrack) {
+  // 11 ends at the dead end of W, where 10 stands facing back: its track is 10's route point.
+  const std::vector<std::string> all{"10 r3", "11 r10", "12 r1O"};
+  const std::vector<std::string> notEast{"10 r3", "11 r10"};
+  const LineCase cases[] = {
+      {"no entry or exit on O", "-", "", all},
+      {"trains enter O running west", "-", "vs Oost n O 50 a r 80 80 - -\n", notEast},
+      {"trains leave from O running west", "-", "vd O a\n", notEast},
+      {"trains enter O westward and leave it eastward", "-",
+       "vs Oost n O 50 a r 80 80 - -\nvd O v\n", all},
+      {"O's section has a direction field", "F1", "vs Oost n O 50 a r 80 80 - -\n", all},
+      {"the entry point has a direction field", "-", "vs Oost n O 50 a r 80 80 F1 1\n", all},
+  };
+  for (const LineCase& c : cases) {
+    EXPECT_EQ(RouteNames(Compiled(LineLayout(c.oSection, c.extra))), c.routes) << c.name;
   }
 }
 
