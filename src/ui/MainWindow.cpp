@@ -32,7 +32,12 @@
 #include "ui/DiagramKeuze.h"
 #include "ui/DiagramWidget.h"
 #include "ui/Dialogs.h"
+#include "ui/GesprekWindow.h"
+#include "ui/PrestatieWindow.h"
+#include "ui/ProcesplanWindow.h"
 #include "ui/QtPorts.h"
+#include "ui/TelefoonWindow.h"
+#include "ui/TreinStatusWindow.h"
 #include "world/TpCore.h"
 
 namespace xolvan {
@@ -95,6 +100,7 @@ struct MainWindow::Parts {
   QPushButton* laadButton = nullptr;
   QSlider* speedTrack = nullptr;
   QMenu* spoorPopup = nullptr;
+  ProcesplanWindow* procesplan = nullptr;  // made when first shown; owned by the window
   QTimer tijdTimer;
   QTimer blinkTimer;
 
@@ -444,6 +450,12 @@ MainWindow::MainWindow(UiPorts ports) : p_(std::make_unique<Parts>()) {
 
   host_ = std::make_unique<TxolvanMain>(
       HostPorts{*ports.gebruiker, *this, *ports.klok, *ports.geluid, &p.pump, "log.txt"});
+  // The operator windows bind themselves to their logic in the host; the window owns them.
+  const Runner run = [this](const std::function<void()>& work) { RunGuarded(work); };
+  new TelefoonWindow(host_->Telefoon(), run, this);
+  new GesprekWindow(host_->Gesprek(), run, this);
+  new TreinStatusWindow(host_->TreinStatus(), this);
+  new PrestatieWindow(host_->Prestatie(), this);
   p.tijdTimer.start();
   p.blinkTimer.start();
   setWindowTitle(QStringLiteral("Xolvan"));
@@ -675,7 +687,25 @@ void MainWindow::RefreshPopupMenu() {
   Action("WisselRijwegVerh")->setChecked(wissel != nullptr && wissel->RijwegVerhinderd);
 }
 
-void MainWindow::ShowProcessPlanWindow(bool) {}
+void MainWindow::ShowProcessPlanWindow(bool visible) {
+  Parts& p = *p_;
+  if (p.procesplan == nullptr) {
+    p.procesplan = new ProcesplanWindow(
+        host_->Procesplan(), *p.gebruiker,
+        [this](const std::function<void()>& work) { RunGuarded(work); }, this);
+    p.procesplan->OnClosed = [this] { host_->ProcessPlanWindowClosed(); };
+    p.procesplan->StartFolder = [this] {
+      return host_->Core() != nullptr ? ToQt(host_->Core()->SimMap) : QDir::currentPath();
+    };
+  }
+  if (visible) {
+    p.procesplan->showMaximized();
+    p.procesplan->raise();
+    p.procesplan->activateWindow();
+  } else {
+    p.procesplan->hide();
+  }
+}
 
 void MainWindow::ShowPlainMessage(const std::string& title, const std::string& text) {
   QString body = ToQt(text);

@@ -177,6 +177,7 @@ class ProcesplanVenster {
 
   // The model of the loaded simulation; plans are only added while there is one.
   void ZetCore(TvCore* core) { core_ = core; }
+  TvCore* Core() const { return core_; }
 
   enum class Kolom : std::uint8_t { Links, Rechts };
   using Frames = std::vector<std::unique_ptr<ProcesplanFrame>>;
