@@ -25,7 +25,7 @@ void Track(RecordWriter& f, std::int32_t x, std::int32_t y, const std::string& m
 
 }  // namespace
 
-void WriteInterlocking(RecordWriter& f) {
+void WriteInterlocking(RecordWriter& f, bool planRoute) {
   for (const char* m : {"MA", "MB", "MC", "MD", "ME"}) {
     Letter(f, 'm');
     WriteString(f, m);
@@ -71,6 +71,13 @@ void WriteInterlocking(RecordWriter& f) {
     WriteString(f, m);
   }
   Letter(f, 'p');
+  if (planRoute) {
+    Letter(f, 'l');
+    WriteByte(f, 0);
+    WriteInteger(f, 2);
+    WriteString(f, "r1");
+    WriteString(f, "r2");
+  }
   Letter(f, 'p');
 }
 

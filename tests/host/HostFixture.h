@@ -131,7 +131,8 @@ inline const std::vector<std::string>& AreaLines() {
   return lines;
 }
 
-void WriteInterlocking(RecordWriter& f);
+// `planRoute` adds the process-plan route from track 1 to track 2.
+void WriteInterlocking(RecordWriter& f, bool planRoute = false);
 void WriteScreens(RecordWriter& f);
 // The simulation file; `naam` and `versie` replace the identity lines.
 RecordWriter SimulationFile(const std::string& naam = "Testbaan",

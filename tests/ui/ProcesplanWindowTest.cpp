@@ -17,7 +17,6 @@
 #include <cstring>
 #include <functional>
 #include <set>
-#include <tuple>
 
 #include "host/HostFixture.h"
 #include "interlocking/TvCore.h"
@@ -34,64 +33,13 @@ const QRgb kRed = qRgb(255, 0, 0);
 const QRgb kTeal = qRgb(0, 128, 128);
 const QRgb kBlack = qRgb(0, 0, 0);
 
-void Letter(RecordWriter& f, char c) {
-  WriteByte(f, static_cast<std::uint8_t>(c));
-}
-
-// The interlocking of the host tests, and the process-plan route from track 1 to track 2.
-void InterlockingWithPlanRoute(RecordWriter& f) {
-  for (const char* m : {"MA", "MB", "MC", "MD", "ME"}) {
-    Letter(f, 'm');
-    WriteString(f, m);
-  }
-  Letter(f, 'w');
-  WriteString(f, "W1");
-  WriteString(f, "MB");
-  WriteString(f, "G1");
-  WriteBoolean(f, false);
-  for (auto [sein, punt, tnv] : {std::tuple{"S1", "r1", "MA"}, std::tuple{"S2", "r2", "MC"}}) {
-    Letter(f, 's');
-    WriteString(f, sein);
-    WriteString(f, punt);
-    WriteString(f, "");
-    WriteString(f, tnv);
-    WriteString(f, "");
-    WriteByte(f, 0);
-    Letter(f, 'h');
-    WriteString(f, tnv);
-    Letter(f, 'p');
-  }
-  Letter(f, 'r');
-  WriteString(f, "r2");
-  WriteString(f, "MC");
-  WriteString(f, "S1");
-  WriteString(f, "S2");
-  WriteBoolean(f, false);
-  WriteString(f, "");
-  WriteByte(f, 0);
-  for (const char* m : {"MB", "MC"}) {
-    Letter(f, 'm');
-    WriteString(f, m);
-  }
-  Letter(f, 'w');
-  WriteString(f, "W1");
-  WriteBoolean(f, true);
-  Letter(f, 'p');
-  Letter(f, 'l');
-  WriteByte(f, 0);
-  WriteInteger(f, 2);
-  WriteString(f, "r1");
-  WriteString(f, "r2");
-  Letter(f, 'p');
-}
-
 RecordWriter PlanArea() {
   RecordWriter f;
   WriteString(f, "XOLVAN.3");
   const std::vector<std::string>& lines = AreaLines();
   WriteInteger(f, static_cast<std::int32_t>(lines.size()));
   for (const std::string& line : lines) WriteString(f, line);
-  InterlockingWithPlanRoute(f);
+  WriteInterlocking(f, /*planRoute=*/true);
   WriteScreens(f);
   return f;
 }
