@@ -2,7 +2,10 @@
 // log on; the first other argument is a simulation file to open).
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QScreen>
+#include <QTranslator>
 #include <string>
 #include <vector>
 
@@ -12,6 +15,13 @@
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Xolvan"));
+  // Qt's own dialogs (files, questions) speak Dutch like the rest of the program; without the
+  // translation installed they stay in English.
+  QTranslator qtDutch;
+  if (qtDutch.load(QLocale(QLocale::Dutch, QLocale::Netherlands), QStringLiteral("qtbase"),
+                   QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    QApplication::installTranslator(&qtDutch);
+  }
   xolvan::LoadCellFont();
   std::vector<std::string> arguments;
   const QStringList all = QApplication::arguments();
