@@ -24,6 +24,13 @@ std::optional<std::string> PartyCommand(const char* keyword, const TvMessageWie&
 }  // namespace
 
 void TvSendMsg::Send(const std::string& command) {
+  struct WaitScope {
+    int& depth;
+    explicit WaitScope(int& d) : depth(d) { ++depth; }
+    ~WaitScope() { --depth; }
+    WaitScope(const WaitScope&) = delete;
+    WaitScope& operator=(const WaitScope&) = delete;
+  } wait(wachtend_);
   comm_.SendToServer(command);
   TvReturned reply;
   for (;;) {

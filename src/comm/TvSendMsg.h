@@ -69,6 +69,9 @@ class TvSendMsg {
 
   // Sends one command and returns when it was accepted; raises EVCommandRefused otherwise.
   void Send(const std::string& command);
+  // A command is waiting for its reply: whatever runs now runs inside that wait, with the user
+  // interface live, and must not take away the world the waiting command works on.
+  bool Waiting() const { return wachtend_ > 0; }
 
   // Called by the client's reader for every reply.
   void Returned(bool accepted, std::string text);
@@ -101,6 +104,7 @@ class TvSendMsg {
   TStringComm& comm_;
   EventPump& pump_;
   std::vector<TvReturned> returned_;  // top of the stack at the back
+  int wachtend_ = 0;
 };
 
 }  // namespace xolvan

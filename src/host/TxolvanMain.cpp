@@ -164,6 +164,7 @@ void TxolvanMain::Start(const std::vector<std::string>& arguments) {
 // ---- Simulation file and load sequence
 
 void TxolvanMain::OpenSimulationCommand() {
+  if (send_.Waiting()) return;
   const bool wasRunning = Running();
   if (wasRunning) PauseCommand();
   if (SpelBezig && !gebruiker_.AskYesNo("Simulatie openen",

@@ -82,6 +82,9 @@ class TxolvanMain {
   void Start(const std::vector<std::string>& arguments);
 
   // ---- Simulation file and load sequence.
+  // The commands that replace or drop the world (opening a simulation, a saved game or a
+  // timetable, scenarios, abort) do nothing while a command waits for its reply: a click handled
+  // inside that wait would pull the world from under the waiting command.
   void OpenSimulationCommand();
   // True when the file loaded; otherwise its message was shown and the previous simulation, with
   // its game, is as it was.

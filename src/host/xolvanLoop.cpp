@@ -215,7 +215,7 @@ void TxolvanMain::FastForwardCommand() {
 }
 
 void TxolvanMain::AbortCommand() {
-  if (!world_ || !SpelBezig) return;
+  if (!world_ || !SpelBezig || send_.Waiting()) return;
   const bool wasRunning = Running();
   if (wasRunning) PauseCommand();
   if (!gebruiker_.AskYesNo("Simulatie afbreken",
@@ -354,7 +354,7 @@ bool TxolvanMain::ExecuteHostScenarioLine(const std::string& regel) {
 }
 
 void TxolvanMain::ChooseScenarioCommand() {
-  if (!world_) return;
+  if (!world_ || send_.Waiting()) return;
   ScenarioKeuze keuze(core_->SimMap, core_->SimNaam, core_->SimVersie);
   if (view_.ShowScenarioWindow(keuze)) ScenarioRegels = keuze.Regels();
 }

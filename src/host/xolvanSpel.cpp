@@ -131,7 +131,7 @@ bool TxolvanMain::SaveGame(const std::string& path) {
 }
 
 void TxolvanMain::OpenSavedGameCommand() {
-  if (!world_) return;
+  if (!world_ || send_.Waiting()) return;
   const bool wasRunning = Running();
   if (SpelBezig) {
     if (wasRunning) PauseCommand();
@@ -243,6 +243,7 @@ void TxolvanMain::RestoreGame(const Snapshot& snapshot) {
 // ---- Timetable files
 
 bool TxolvanMain::LoadTimetableCommand() {
+  if (send_.Waiting()) return false;
   const std::optional<std::string> path = view_.ChooseFileToOpen("Dienstregeling openen", ".xvd");
   return path && LoadTimetable(*path);
 }
@@ -304,6 +305,7 @@ void TxolvanMain::EditTimetableCommand() {
 }
 
 void TxolvanMain::StartWithTimetableCommand() {
+  if (send_.Waiting()) return;
   const std::optional<std::string> path = view_.ChooseFileToOpen("Dienstregeling openen", ".xvd");
   if (path) StartWithTimetable(*path);
 }

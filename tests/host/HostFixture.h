@@ -146,6 +146,21 @@ std::vector<std::uint8_t> TimetableFile(const std::string& folder, const std::st
                                         const std::string& versie = "2.0",
                                         ClockValue tijd = MakeClock(8, 0, 30));
 
+// The event pump of a sender's wait: runs `inWait` once, as if the user clicked while a command
+// waited for its reply; otherwise no event can come, as without windows.
+class ScriptedPump : public EventPump {
+ public:
+  std::function<void()> inWait;
+  bool ProcessOneEvent() override {
+    if (!inWait) return false;
+    const std::function<void()> work = std::move(inWait);
+    inWait = nullptr;
+    work();
+    return true;
+  }
+  void PostWakeUp() override {}
+};
+
 class HostTest : public ::testing::Test {
  protected:
   HostTest();
@@ -167,7 +182,8 @@ class HostTest : public ::testing::Test {
   RecordingView view;
   FakeClock klok;
   RecordingSound geluid;
-  TxolvanMain host{HostPorts{gebruiker, view, klok, geluid, nullptr, dir.File("log.txt")}};
+  ScriptedPump pump;
+  TxolvanMain host{HostPorts{gebruiker, view, klok, geluid, &pump, dir.File("log.txt")}};
 };
 
 }  // namespace xolvan::test

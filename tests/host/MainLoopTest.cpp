@@ -176,6 +176,30 @@ TEST_F(HostTest, APhysicalWarningIsShownAndTheStepsGoOn) {
   EXPECT_FALSE(host.Gepauzeerd);
 }
 
+// A click handled while a command waits for its reply must not take away the world that
+// command works on: opening another simulation or game, aborting and scenarios wait.
+TEST_F(HostTest, NothingReplacesTheWorldWhileACommandWaitsForItsReply) {
+  StartGame();
+  const TpCore* before = host.Core();
+  gebruiker.answer = true;
+  bool clicked = false;
+  pump.inWait = [&] {
+    clicked = true;
+    view.fileAnswers = {simPath, dienstPath, dienstPath};
+    host.OpenSimulationCommand();
+    host.OpenSavedGameCommand();
+    host.StartWithTimetableCommand();
+    EXPECT_FALSE(host.LoadTimetableCommand());
+    host.AbortCommand();
+  };
+  EXPECT_EQ(host.SendRaw("w:W1,a"), "ok");
+  EXPECT_TRUE(clicked);
+  EXPECT_EQ(host.Core(), before);
+  EXPECT_TRUE(host.SpelBezig);
+  EXPECT_TRUE(host.Gestart);
+  EXPECT_EQ(view.fileAnswers.size(), 3u);  // no file dialog was shown
+}
+
 TEST_F(HostTest, AbortReturnsToTheStartPanel) {
   StartGame({"sdk 1000"});
   host.RunSteps(20);
