@@ -498,6 +498,26 @@ TEST(RijwegProcesplan, ChainIsSetUntilARouteIsNotFree) {
   }
 }
 
+// Another plan may try its chain while one of this chain's commands waits for its reply: the
+// command lock refuses it, and what the logic leaves for the plan is still this chain's.
+TEST(RijwegProcesplan, ChainTriedInsideAnotherChainsCommandIsRefused) {
+  RijwegBaan baan;
+  TvPrlRijweg& keten = baan.core.CreateProcessPlanRoute(0);
+  keten.Rijwegen = {&baan.r402_404, &baan.r404_406};
+  TvPrlRijweg& andere = baan.core.CreateProcessPlanRoute(0);
+  andere.Rijwegen = {&baan.r404_406};
+  bool nested = false;
+  baan.duringCommand = [&](const std::string&) {
+    if (nested) return;
+    nested = true;
+    EXPECT_FALSE(baan.logic.PrlRijwegInstellen(andere, false));
+  };
+  EXPECT_TRUE(baan.logic.PrlRijwegInstellen(keten, false));
+  EXPECT_TRUE(nested);
+  EXPECT_EQ(baan.SetRouteCount(), 2u);
+  EXPECT_EQ(baan.logic.PrlEersteMeetpunt, &baan.m2);
+}
+
 TEST(RijwegProcesplan, RefusedCommandStopsTheChainWithALogLine) {
   RijwegBaan baan;
   baan.Type("ib W3");
