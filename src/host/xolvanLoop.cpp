@@ -237,6 +237,7 @@ void TxolvanMain::ResetGame() {
   w.stap.Leegmaken();
   w.model.ResetDynamicState();
   w.model.ClearSetRoutes();
+  logica_.ForgetOwedWork();
   w.model.ClearCalls();
   InkomendeOproep = false;
   for (TTablist& scherm : logica_.Schermen()) {

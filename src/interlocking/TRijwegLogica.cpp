@@ -84,6 +84,7 @@ void TRijwegLogica::ZetCore(TvCore* core) {
   schermen_.clear();
   PrlStopSpoor.clear();
   PrlEersteMeetpunt = nullptr;
+  ForgetOwedWork();
   core_ = core;
 }
 
@@ -305,8 +306,30 @@ void TRijwegLogica::TreinnummerWijzigen(const TvMeetpunt& meetpunt, const std::s
 
 void TRijwegLogica::RijwegenBijwerken() {
   if (!core_) return;
+  CatchUp();
   ReleasePass();
   AdvancePass();
+}
+
+// Settings go first: a route set again over a direction field keeps the field, as it does when
+// nothing was skipped. Each piece of work leaves the list before it sends, so nested work may add
+// to the lists and a refused command is not tried again.
+void TRijwegLogica::CatchUp() {
+  while (!owedResettings_.empty()) {
+    CommandLockGuard lock;
+    if (!lock.Taken()) return;
+    const OwedResetting owed = owedResettings_.front();
+    owedResettings_.erase(owedResettings_.begin());
+    // A route the signaller has set from the signal in the meantime wins.
+    if (!owed.Rijweg->VanSein->RijwegVan) RijwegInstellen(*owed.Rijweg, owed.Roz, true);
+  }
+  while (!owedFieldReleases_.empty()) {
+    CommandLockGuard lock;
+    if (!lock.Taken()) return;
+    const OwedFieldRelease owed = owedFieldReleases_.front();
+    owedFieldReleases_.erase(owedFieldReleases_.begin());
+    if (!FieldInUse(*owed.Erlaubnis, nullptr)) SendFieldRelease(*owed.Erlaubnis, owed.Richting);
+  }
 }
 
 bool TRijwegLogica::IsSet(const TvActieveRijweg& entry) const {
@@ -461,7 +484,10 @@ void TRijwegLogica::MeetpuntBezet(TvMeetpunt& meetpunt) {
     if (automatisch) {
       {
         CommandLockGuard lock;
-        if (!lock.Taken()) return;
+        if (!lock.Taken()) {
+          owedResettings_.push_back({&rijweg, roz});
+          return;
+        }
         RijwegInstellen(rijweg, roz, true);
       }
       RijwegenBijwerken();
@@ -558,20 +584,15 @@ void TRijwegLogica::Detach(TvActieveRijweg& entry) {
 
 void TRijwegLogica::Release(TvActieveRijweg& entry) {
   TvRijweg& rijweg = *entry.Rijweg;
-  if (rijweg.Erlaubnis) {
-    const auto actief = core_->ActieveRijwegen();
-    const bool gedeeld = std::any_of(actief.begin(), actief.end(), [&](const auto& e) {
-      return &e != &entry && e.Rijweg->Erlaubnis == rijweg.Erlaubnis;
-    });
+  if (rijweg.Erlaubnis && !FieldInUse(*rijweg.Erlaubnis, &entry)) {
     CommandLockGuard lock;
-    if (!gedeeld && lock.Taken()) {
-      try {
-        zender_.SendErlaubnis(*rijweg.Erlaubnis, rijweg.ErlaubnisRichting,
-                              DirectionAction::Release);
-      } catch (const EVCommandRefused&) {
-        // The field is not ours to release any more; the route goes all the same, or it would
-        // hold its sections for good.
-      }
+    if (lock.Taken()) {
+      SendFieldRelease(*rijweg.Erlaubnis, rijweg.ErlaubnisRichting);
+    } else {
+      // Kept otherwise, the field would stay held against every route the other way.
+      const bool owed = std::any_of(owedFieldReleases_.begin(), owedFieldReleases_.end(),
+                                    [&](const auto& o) { return o.Erlaubnis == rijweg.Erlaubnis; });
+      if (!owed) owedFieldReleases_.push_back({rijweg.Erlaubnis, rijweg.ErlaubnisRichting});
     }
   }
   for (TvMeetpunt* meetpunt : rijweg.Meetpunten) {
@@ -591,6 +612,22 @@ void TRijwegLogica::Release(TvActieveRijweg& entry) {
   }
 }
 
+bool TRijwegLogica::FieldInUse(const TvErlaubnis& erlaubnis, const TvActieveRijweg* except) const {
+  const auto actief = core_->ActieveRijwegen();
+  return std::any_of(actief.begin(), actief.end(), [&](const auto& e) {
+    return &e != except && e.Rijweg->Erlaubnis == &erlaubnis;
+  });
+}
+
+void TRijwegLogica::SendFieldRelease(TvErlaubnis& erlaubnis, std::uint8_t richting) {
+  try {
+    zender_.SendErlaubnis(erlaubnis, richting, DirectionAction::Release);
+  } catch (const EVCommandRefused&) {
+    // The field is not ours to release any more; the route goes all the same, or it would hold
+    // its sections for good.
+  }
+}
+
 // ---- Saved games
 
 void TRijwegLogica::ToestandOpslaan(RecordWriter& f) const {
@@ -599,6 +636,7 @@ void TRijwegLogica::ToestandOpslaan(RecordWriter& f) const {
 }
 
 void TRijwegLogica::ToestandLaden(RecordReader& f) {
+  ForgetOwedWork();
   for (TTablist& scherm : schermen_) ReadCellMarks(f, *scherm.Gleisplan);
   ReadSetRoutes(f, *core_);
 }

@@ -19,13 +19,17 @@
 // Sending waits for the server's reply while the user interface runs, so events may re-enter the
 // route logic inside any command. The command lock and the release guard make nested work give up
 // and be retried by the next RijwegenBijwerken; work that holds a set route across a command
-// checks afterwards that the route still exists.
+// checks afterwards that the route still exists. Two kinds of skipped work leave no trace in the
+// model to retry from, the setting again of a passed automatic route and the release of a
+// direction field, so they are remembered and done by the next RijwegenBijwerken that finds the
+// command lock free.
 
 #include <cstdint>
 #include <deque>
 #include <memory>
 #include <ranges>
 #include <string>
+#include <vector>
 
 #include "base/Ports.h"
 #include "base/xolvMisc.h"
@@ -92,6 +96,12 @@ class TRijwegLogica {
   void Aankondigen(TvMeetpunt& meetpunt);
   void OverwegenBijwerken();
 
+  // Forgets the skipped work still owed to the game, when the game is abandoned and its routes go.
+  void ForgetOwedWork() {
+    owedResettings_.clear();
+    owedFieldReleases_.clear();
+  }
+
   // ---- Saved games: the cell marks of every screen, then the set routes.
   void ToestandOpslaan(RecordWriter& f) const;
   void ToestandLaden(RecordReader& f);
@@ -108,6 +118,7 @@ class TRijwegLogica {
   void RijwegInstellen(TvRijweg& rijweg, bool roz, bool automatisch);
   bool IsSet(const TvActieveRijweg& entry) const;
   TvActieveRijweg* FirstSetRouteEndingAt(const TvSein* sein);
+  void CatchUp();
   void ReleasePass();
   void AdvancePass();
   void Advance(TvActieveRijweg& entry);
@@ -117,6 +128,8 @@ class TRijwegLogica {
   bool TryRelease(TvActieveRijweg& entry, bool detach);
   void Detach(TvActieveRijweg& entry);
   void Release(TvActieveRijweg& entry);
+  bool FieldInUse(const TvErlaubnis& erlaubnis, const TvActieveRijweg* except) const;
+  void SendFieldRelease(TvErlaubnis& erlaubnis, std::uint8_t richting);
   void ThrowPlanned();
 
   // ---- Route display, approach indication (xolvRijwegWeergave.cpp).
@@ -139,6 +152,18 @@ class TRijwegLogica {
   // Plans that are sent, used only under the command lock; and plans that are only checked.
   WisselPlanLijst sendPlan_;
   WisselPlanLijst checkPlan_;
+
+  // Work skipped because the command lock was taken, in the order it was skipped.
+  struct OwedResetting {
+    TvRijweg* Rijweg;
+    bool Roz;
+  };
+  struct OwedFieldRelease {
+    TvErlaubnis* Erlaubnis;
+    std::uint8_t Richting;
+  };
+  std::vector<OwedResetting> owedResettings_;
+  std::vector<OwedFieldRelease> owedFieldReleases_;
 };
 
 // How route points are named to the signaller: "spoor " or "sein " and the rest of the

@@ -222,6 +222,36 @@ TEST(Rijweg, AutomaticRouteIsSetAgainAfterEachTrain) {
   }
 }
 
+// The train passes the automatic signal while the signaller's point command waits for its reply,
+// so the route cannot be set again at once; the next periodic work sets it.
+TEST(Rijweg, AutomaticRouteSkippedInsideACommandIsSetByTheNextPeriodicWork) {
+  RijwegBaan baan;
+  baan.Type("a 402 404");
+  baan.Seconds(1);
+  baan.Report("m:A1,b,1234");
+  baan.TakeCommands();
+  baan.duringCommand = [&](const std::string& command) {
+    if (command == "w:W3,a") baan.Report("m:M1,b,");
+  };
+  baan.Type("ib W3");
+  baan.duringCommand = nullptr;
+  EXPECT_EQ(baan.TakeCommands(), (Lines{"w:W3,a", "s:S1,r", "m:A1,", "m:M2,1234"}));
+  EXPECT_EQ(baan.SetRoute(baan.r402_404), nullptr);
+
+  baan.Seconds(1);
+  const TvActieveRijweg* again = baan.SetRoute(baan.r402_404);
+  ASSERT_NE(again, nullptr);
+  EXPECT_TRUE(again->Automatisch);
+  EXPECT_EQ(baan.s1.RijwegVan, again);
+  baan.Report("m:A1,v,");
+  baan.Report("m:M2,b,1234");
+  baan.Report("m:M1,v,");
+  baan.Report("m:M2,v,1234");
+  EXPECT_EQ(again->Toestand, RouteState::Cleared);
+  EXPECT_EQ(baan.TakeCommands(), Lines{"s:S1,g"});
+  EXPECT_TRUE(baan.TakeLog().empty());
+}
+
 TEST(Rijweg, EndSignalCommandedToStopMustReportStopFirst) {
   RijwegBaan baan;
   baan.s2.Opdracht = "r";
@@ -463,6 +493,35 @@ TEST(RijwegHerroepen, RefusedReleaseOfTheDirectionFieldStillReleasesTheRoute) {
   EXPECT_EQ(baan.SetRouteCount(), 0u);
   EXPECT_EQ(baan.m3.Rijweg, nullptr);
   EXPECT_EQ(baan.TakeCommands(), Lines{"e:E1,r,2"});
+}
+
+// The train frees the last section of a route over a direction field while the signaller's point
+// command waits for its reply: the route goes, and the field is released by the next periodic work.
+TEST(Rijweg, DirectionFieldSkippedInsideACommandIsReleasedByTheNextPeriodicWork) {
+  RijwegBaan baan;
+  TvErlaubnis& e1 = *baan.core.CreateDirectionField("E1");
+  baan.r404_406.Erlaubnis = &e1;
+  baan.r404_406.ErlaubnisRichting = 2;
+  baan.Type("n 404 406");
+  baan.Report("e:E1,2,j");
+  baan.Seconds(1);
+  ASSERT_EQ(baan.SetRoute(baan.r404_406)->Toestand, RouteState::Cleared);
+  baan.Report("m:M3,b,");
+  baan.Report("m:M4,b,");
+  baan.Report("m:M3,v,");
+  baan.TakeCommands();
+  baan.duringCommand = [&](const std::string& command) {
+    if (command == "w:W1,a") baan.Report("m:M4,v,");
+  };
+  baan.Type("ib W1");
+  baan.duringCommand = nullptr;
+  EXPECT_EQ(baan.SetRouteCount(), 0u);
+  EXPECT_EQ(baan.TakeCommands(), (Lines{"w:W1,a", "w:W2,a"}));
+
+  baan.Seconds(1);
+  EXPECT_EQ(baan.TakeCommands(), Lines{"e:E1,r,2"});
+  baan.Seconds(1);
+  EXPECT_TRUE(baan.TakeCommands().empty()) << "released once";
 }
 
 struct ChainCase {
