@@ -607,23 +607,26 @@ class Deriver {
     return entry;
   }
 
-  // The start signal's own field, else that of the first signal along the way that belongs to
-  // the field of one of the route's sections.
+  // A route claims the field of the sections it runs over, in the direction a signal facing its
+  // way gives: the start signal's when its field is among them, else that of the first signal
+  // along the way. A route that stays off every field claims none, whatever its start signal
+  // governs: a train held beyond a single track must not keep the track from the other direction.
   void SetDirectionField(const TpSein& start, const TrackPath& path, IlRecord& route) const {
+    std::set<const TpErlaubnis*> fields;
+    for (const auto& [rail, direction] : path.rails) {
+      if (rail->Meetpunt && rail->Meetpunt->Erlaubnis) fields.insert(rail->Meetpunt->Erlaubnis);
+    }
     auto take = [&](const TpSein& sein) {
-      if (!sein.Erlaubnis || !interlocking_.HasField(sein.Erlaubnis->Naam)) return false;
+      if (!fields.count(sein.Erlaubnis) || !interlocking_.HasField(sein.Erlaubnis->Naam))
+        return false;
       route.veld = sein.Erlaubnis->Naam;
       route.richting = sein.ErlaubnisStand;
       return true;
     };
     if (take(start)) return;
-    std::set<const TpErlaubnis*> fields;
-    for (const auto& [rail, direction] : path.rails) {
-      if (rail->Meetpunt && rail->Meetpunt->Erlaubnis) fields.insert(rail->Meetpunt->Erlaubnis);
-    }
     for (const auto& [rail, direction] : path.rails) {
       const TpSein* sein = TpCore::VerreAansluiting(*rail, direction)->Sein;
-      if (sein && fields.count(sein->Erlaubnis) && take(*sein)) return;
+      if (sein && take(*sein)) return;
     }
   }
 

@@ -6,7 +6,8 @@
 // The railway is built from the definition lines in a TpCore and walked from the rail end of each
 // start signal through both positions of every facing point, never against the way a line's entry
 // and exit points run it; each path becomes a route record (sections in running order, points
-// with their positions, end signal, direction field). Its cells are found by following the drawn track on each screen from the start signal's cell
+// with their positions, end signal, and the direction field of the sections it runs over). Its
+// cells are found by following the drawn track on each screen from the start signal's cell
 // through the route's sections, taking at each point cell the leg of the required position; a
 // cell whose tile joins two branches gets the branch the route uses. Chains of the routes then
 // give the process-plan routes. Hand-written records win over derived ones.

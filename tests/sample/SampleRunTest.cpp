@@ -126,8 +126,8 @@ class SampleRun : public ::testing::Test {
   TxolvanMain host{HostPorts{gebruiker, view, klok, geluid}};
 };
 
-// The sample derives its routes from the layout and writes only the on-sight twins and the loop
-// routes of Heidewolde by hand; the result must be the area it always was.
+// The sample derives its routes from the layout and writes only the on-sight twins by hand; the
+// result must be the area it always was.
 TEST_F(SampleRun, DerivedRoutesGiveTheAreaItsTracksAndChains) {
   ASSERT_TRUE(host.LoadSimulation(SampleDir() + "/sample.xvs")) << Shown();
   TvCore& model = *host.Model();
@@ -138,7 +138,22 @@ TEST_F(SampleRun, DerivedRoutesGiveTheAreaItsTracksAndChains) {
     EXPECT_TRUE(naar != "rA0" && naar != "rB7" && naar != "rS5") << naar;
   }
   ASSERT_NE(model.FindRoute("r20", "r5"), nullptr);
-  EXPECT_EQ(model.FindRoute("r60", "rH1")->Erlaubnis, nullptr);
+  // A route holds the single track's direction only when it runs onto it: not into the passing
+  // loop, where a train waits for one from the other direction.
+  const struct {
+    const char* van;
+    const char* naar;
+    const char* field;  // name and direction, "" for none
+  } fields[] = {{"r60", "rH1", ""},      {"r70", "rH2", ""},       {"r1", "r60", "EV1 1"},
+                {"rH1", "r51", "EV1 2"}, {"rH2", "r181", "EV2 1"}, {"r80", "r70", "EV2 2"}};
+  for (const auto& f : fields) {
+    const TvRijweg* route = model.FindRoute(f.van, f.naar);
+    ASSERT_NE(route, nullptr) << f.van << " " << f.naar;
+    const std::string claimed =
+        route->Erlaubnis ? route->Erlaubnis->Naam + " " + std::to_string(route->ErlaubnisRichting)
+                         : "";
+    EXPECT_EQ(claimed, f.field) << f.van << " " << f.naar;
+  }
   // Trains from Strijenhove are announced by the first signal they meet.
   EXPECT_EQ(model.FindSection("B7")->SpoorPunt, "r110");
   // Process plans take the first chain: through platform 2, and through platform 3 the other way.

@@ -24,7 +24,8 @@ namespace {
 
 // Two tracks joined by a crossover (W1 facing on the north track, W2 trailing on the south one);
 // the south track then splits at W3 into a loop (3R straight, 3L diverging) that joins again at
-// W4 before the exit on T. Signal 104 faces the dead end of D.
+// W4 before the exit on T. Signal 104 faces the dead end of D. Signal 102 has direction field E1,
+// which holds only the crossover.
 //
 //   0,1 ..: A(1A) 102| B(1B) W1 -- C(1C) 104| D(1D) (dead end)
 //                         \ X(1X)
@@ -48,7 +49,7 @@ m A 1A -
 m B 1B -
 m C 1C -
 m D 1D -
-m X 1X -
+m X 1X E1
 m P 2P -
 m Q 2Q -
 m R 3R -
@@ -132,7 +133,7 @@ wissel W1 4,1
 wissel W3 8,3
 )";
 
-const std::string kDerivedRoutes = R"(rijweg 102 r104 eindsein=104 tnv=1C veld=E1 richting=1
+const std::string kDerivedRoutes = R"(rijweg 102 r104 eindsein=104 tnv=1C
   secties 1B 1C
   recht W1
 rijweg 102 r206 eindsein=206 tnv=3R veld=E1 richting=1
@@ -296,23 +297,36 @@ TEST(RijwegenAfleiden, BadDirectivesAreRefusedWithTheirLine) {
   }
 }
 
+struct LineCase {
+  const char* name;
+  std::string pSection;     // direction field of P's section
+  std::string oSection;     // direction field of O's section
+  std::string fieldSignal;  // the signal that has direction field F1, running east
+  std::string extra;        // entry and exit points
+  std::vector<std::string> routes;
+};
+
 // A line W - P - O from west to east: 10 faces east at the end of W, 11 west at the begin of P, 12
 // east at the end of P, towards the dead end of O. Each case adds lines to the definition.
-std::string LineLayout(const std::string& oSection, const std::string& extra) {
+std::string LineLayout(const LineCase& c) {
+  const auto signal = [&](const std::string& line, const std::string& naam) {
+    return line + " " + naam + " j" + (c.fieldSignal == naam ? " F1 1" : "") + "\n";
+  };
   return "simulatie formaat=3 naam=Lijn versie=1\n\n[definitie]\n"
          "r W 100 80 j\nr P 100 80 j\nr O 100 80 j\ne F1 0\n"
-         "m W 1W -\nm P 1P -\nm O 1O " +
-         oSection +
+         "m W 1W -\nm P 1P " +
+         c.pSection + "\nm O 1O " + c.oSection +
          "\n"
-         "c W e P b n j\nc P e O b n j\n"
-         "s W e P b 10 j\ns P b W e 11 j\ns P e O b 12 j\n" +
-         extra +
+         "c W e P b n j\nc P e O b n j\n" +
+         signal("s W e P b", "10") + signal("s P b W e", "11") + signal("s P e O b", "12") +
+         c.extra +
          "\n[interlocking]\nsectie 1W\nsectie 1P\nsectie 1O\nrichtingveld F1\n"
          "sein 10 punt=r10 tnv=1W\nsein 11 punt=r3 tnv=1P\nsein 12 punt=r3 tnv=1P\n"
          "rijwegen afleiden\n\n[schermen]\n";
 }
 
-// "BEGINSEIN NAARPUNT" of every route of a compiled source, in file order.
+// "BEGINSEIN NAARPUNT" of every route of a compiled source, in file order, with the direction
+// field it claims.
 std::vector<std::string> RouteNames(const std::vector<std::uint8_t>& binary) {
   const ToolResult text = Decompile({"lijn.xvs", binary});
   EXPECT_TRUE(text.ok);
@@ -321,33 +335,36 @@ std::vector<std::string> RouteNames(const std::vector<std::uint8_t>& binary) {
   for (std::string line; std::getline(lines, line);) {
     if (!line.starts_with("rijweg ")) continue;
     const std::size_t end = line.find(' ', line.find(' ', 7) + 1);
-    names.push_back(line.substr(7, end == std::string::npos ? end : end - 7));
+    std::string name = line.substr(7, end == std::string::npos ? end : end - 7);
+    const std::size_t field = line.find(" veld=");
+    if (field != std::string::npos) name += line.substr(field);
+    names.push_back(name);
   }
   return names;
 }
 
-struct LineCase {
-  const char* name;
-  std::string oSection;  // direction field of O's section
-  std::string extra;     // entry and exit points
-  std::vector<std::string> routes;
-};
-
-TEST(RijwegenAfleiden, RunsOnlyTheWayTheLineIsRunAndNamesDeadEndsAfterTheirTrack) {
+TEST(RijwegenAfleiden, RunsOnlyTheWayTheLineIsRunAndClaimsTheFieldsItRunsInto) {
   // 11 ends at the dead end of W, where 10 stands facing back: its track is 10's route point.
   const std::vector<std::string> all{"10 r3", "11 r10", "12 r1O"};
   const std::vector<std::string> notEast{"10 r3", "11 r10"};
+  const std::vector<std::string> eastClaimsF1{"10 r3 veld=F1 richting=1", "11 r10", "12 r1O"};
   const LineCase cases[] = {
-      {"no entry or exit on O", "-", "", all},
-      {"trains enter O running west", "-", "vs Oost n O 50 a r 80 80 - -\n", notEast},
-      {"trains leave from O running west", "-", "vd O a\n", notEast},
-      {"trains enter O westward and leave it eastward", "-",
+      {"no entry or exit on O", "-", "-", "", "", all},
+      {"trains enter O running west", "-", "-", "", "vs Oost n O 50 a r 80 80 - -\n", notEast},
+      {"trains leave from O running west", "-", "-", "", "vd O a\n", notEast},
+      {"trains enter O westward and leave it eastward", "-", "-", "",
        "vs Oost n O 50 a r 80 80 - -\nvd O v\n", all},
-      {"O's section has a direction field", "F1", "vs Oost n O 50 a r 80 80 - -\n", all},
-      {"the entry point has a direction field", "-", "vs Oost n O 50 a r 80 80 F1 1\n", all},
+      {"O's section has a direction field", "-", "F1", "", "vs Oost n O 50 a r 80 80 - -\n", all},
+      {"the entry point has a direction field", "-", "-", "", "vs Oost n O 50 a r 80 80 F1 1\n",
+       all},
+      // 10 governs F1, but its route stops at 12, short of the field: it claims nothing.
+      {"the start signal's field lies beyond its route", "-", "F1", "10", "", all},
+      {"the route runs into the start signal's field", "F1", "-", "10", "", eastClaimsF1},
+      // 12 governs F1 but runs off it; 10 has no field and runs onto it, up to 12.
+      {"the route runs into the end signal's field", "F1", "-", "12", "", eastClaimsF1},
   };
   for (const LineCase& c : cases) {
-    EXPECT_EQ(RouteNames(Compiled(LineLayout(c.oSection, c.extra))), c.routes) << c.name;
+    EXPECT_EQ(RouteNames(Compiled(LineLayout(c))), c.routes) << c.name;
   }
 }
 
