@@ -449,9 +449,8 @@ TEST(Rijweg, CancelNestedInAClearingCommandLeavesNothingBehind) {
   EXPECT_EQ(baan.s1.Opdracht, "r");
 }
 
-// 404 -> 406 over direction field E1, set and cleared, then cancelled: its release sends
-// "e:E1,r,2" five seconds later.
-void CancelRouteOverDirectionField(RijwegBaan& baan) {
+// 404 -> 406 over direction field E1, set and cleared.
+void SetRouteOverDirectionField(RijwegBaan& baan) {
   TvErlaubnis& e1 = *baan.core.CreateDirectionField("E1");
   baan.r404_406.Erlaubnis = &e1;
   baan.r404_406.ErlaubnisRichting = 2;
@@ -459,6 +458,11 @@ void CancelRouteOverDirectionField(RijwegBaan& baan) {
   baan.Report("e:E1,2,j");
   baan.Seconds(1);
   ASSERT_EQ(baan.SetRoute(baan.r404_406)->Toestand, RouteState::Cleared);
+}
+
+// The route over E1, then cancelled: its release sends "e:E1,r,2" five seconds later.
+void CancelRouteOverDirectionField(RijwegBaan& baan) {
+  SetRouteOverDirectionField(baan);
   baan.Type("h S2");
   baan.TakeCommands();
 }
@@ -499,13 +503,8 @@ TEST(RijwegHerroepen, RefusedReleaseOfTheDirectionFieldStillReleasesTheRoute) {
 // command waits for its reply: the route goes, and the field is released by the next periodic work.
 TEST(Rijweg, DirectionFieldSkippedInsideACommandIsReleasedByTheNextPeriodicWork) {
   RijwegBaan baan;
-  TvErlaubnis& e1 = *baan.core.CreateDirectionField("E1");
-  baan.r404_406.Erlaubnis = &e1;
-  baan.r404_406.ErlaubnisRichting = 2;
-  baan.Type("n 404 406");
-  baan.Report("e:E1,2,j");
-  baan.Seconds(1);
-  ASSERT_EQ(baan.SetRoute(baan.r404_406)->Toestand, RouteState::Cleared);
+  SetRouteOverDirectionField(baan);
+  if (HasFatalFailure()) return;
   baan.Report("m:M3,b,");
   baan.Report("m:M4,b,");
   baan.Report("m:M3,v,");
