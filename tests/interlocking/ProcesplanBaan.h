@@ -1,7 +1,5 @@
 #pragma once
-// A small line for the process plans, wired to a real channel the way the host wires it, with a
-// scripted server in place of the railway: it records every command, answers "ok" unless a
-// refusal is set for that command, and lets the test report states back ("m:A1,b,1234").
+// A small line for the process plans over the scripted server (ScriptedServer.h).
 //
 //   AK      A1          M1          M2          M3
 //  [===]  [====]S1 --[====]S2 --[====]S3 --[====]S4
@@ -14,35 +12,16 @@
 // M3; 1-2 variant 0; 1-3 variant 0; 2-4 variant 0 over M2, M3.
 
 #include <functional>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "base/Ports.h"
-#include "comm/TStringComm.h"
-#include "comm/TvReadMsg.h"
-#include "comm/TvSendMsg.h"
 #include "interlocking/InterlockingFile.h"
-#include "interlocking/TRijwegLogica.h"
+#include "interlocking/ScriptedServer.h"
 
 namespace xolvan::test {
 
-struct ProcesplanBaan {
-  HeadlessPump pump;
-  TStringComm comm;
-  TvSendMsg send{comm, pump};
-  TvReadMsg read{send};
-  TLog log;
-  SilentSound sound;
-  TvCore core;
-  TRijwegLogica logic{log, send, sound};
-
-  std::vector<std::string> commands;
-  std::vector<std::string> logged;
-  std::map<std::string, std::string> refusals;  // command -> the server's reason
-  // Runs while a command waits for its reply, as events of the user interface would.
-  std::function<void(const std::string&)> duringCommand;
-
+struct ProcesplanBaan : ScriptedServer<SilentSound> {
   // The host's forwarding to the process plans (or their window), bound by the test.
   std::function<void(TvMeetpunt&)> numberShown;
   std::function<void(TvMeetpunt&)> numberGone;
@@ -79,14 +58,6 @@ struct ProcesplanBaan {
     Chain(0, {&r23, &r34});
     MarkEndSignals(core);
 
-    read.Core = &core;
-    comm.OnServerReceive = [this](const std::string& m) {
-      commands.push_back(m);
-      if (duringCommand) duringCommand(m);
-      const auto it = refusals.find(m);
-      comm.SendToClient(it == refusals.end() ? "ok" : "err:" + it->second);
-    };
-    comm.OnClientReceive = [this](const std::string& m) { read.ReadMsg(m); };
     // The host's section handler.
     read.OnMeetpunt = [this](TvMeetpunt& m, bool wasBezet, const std::string& vorigNummer) {
       if (wasBezet && !m.Bezet) {
@@ -103,8 +74,6 @@ struct ProcesplanBaan {
     read.OnTreinInfo = [this](const TvTreinInfo& info) {
       if (delayInfo) delayInfo(info);
     };
-    log.OpMelding = [this](const std::string& tekst) { logged.push_back(tekst); };
-
     logic.ZetCore(&core);
     logic.NietGestart = false;
     SetSimClock(MakeClock(10, 0, 0));
@@ -125,31 +94,12 @@ struct ProcesplanBaan {
     prl.NaarPunt = prl.Rijwegen.back()->NaarPunt;
   }
 
-  void Report(const std::string& event) { comm.SendToClient(event); }
   // The host's route work of every simulated second: signals of routes set under the command
   // lock are cleared here.
   void RouteWork() { logic.RijwegenBijwerken(); }
 
   void At(int hours, int minutes, int seconds = 0) {
     SetSimClock(MakeClock(hours, minutes, seconds));
-  }
-
-  std::vector<std::string> TakeCommands() {
-    std::vector<std::string> taken;
-    taken.swap(commands);
-    return taken;
-  }
-  std::vector<std::string> TakeLog() {
-    std::vector<std::string> taken;
-    taken.swap(logged);
-    return taken;
-  }
-
-  const TvActieveRijweg* SetRoute(const TvRijweg& r) const {
-    for (const TvActieveRijweg& e : core.ActieveRijwegen()) {
-      if (e.Rijweg == &r && e.Toestand < RouteState::Passed) return &e;
-    }
-    return nullptr;
   }
 };
 

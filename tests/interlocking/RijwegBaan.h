@@ -1,7 +1,5 @@
 #pragma once
-// A small area for the route logic, wired to a real channel the way the host wires it, with a
-// scripted server in place of the railway: it records every command, answers "ok" unless a
-// refusal is set for that command, and lets the test report states back ("w:W1,a", "m:M1,b,1234").
+// A small area for the route logic over the scripted server (ScriptedServer.h).
 //
 //        A1     M1 (W1 W2)    M2           M3 (W3, OW1)   M4
 //   ---[====]S1[=========]---[====]S2-----[==========]--[====]S3---
@@ -11,17 +9,12 @@
 // straight; stored in capitals), 402 -> 408 (S1 over M1, M5, W1 diverging, to unprotected track).
 // Level crossing OW1 lies on M3 with M2 as its approach. The screen numbered 1 shows M1 and M3.
 
-#include <functional>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "base/Ports.h"
-#include "comm/TStringComm.h"
-#include "comm/TvReadMsg.h"
-#include "comm/TvSendMsg.h"
 #include "interlocking/InterlockingFile.h"
-#include "interlocking/TRijwegLogica.h"
+#include "interlocking/ScriptedServer.h"
 
 namespace xolvan::test {
 
@@ -38,22 +31,7 @@ class RecordingSound : public SoundPort {
   void PlaySound(SoundHandle sound, bool) override { played.push_back(sound); }
 };
 
-struct RijwegBaan {
-  HeadlessPump pump;
-  TStringComm comm;
-  TvSendMsg send{comm, pump};
-  TvReadMsg read{send};
-  TLog log;
-  RecordingSound sound;
-  TvCore core;
-  TRijwegLogica logic{log, send, sound};
-
-  std::vector<std::string> commands;
-  std::vector<std::string> logged;
-  std::map<std::string, std::string> refusals;  // command -> the server's reason
-  // Runs while a command waits for its reply, as events of the user interface would.
-  std::function<void(const std::string&)> duringCommand;
-
+struct RijwegBaan : ScriptedServer<RecordingSound> {
   TvMeetpunt& a1 = *core.CreateSection("A1");
   TvMeetpunt& m1 = *core.CreateSection("M1");
   TvMeetpunt& m2 = *core.CreateSection("M2");
@@ -83,14 +61,6 @@ struct RijwegBaan {
     ow1.Naderingssecties.push_back(&m2);
     MarkEndSignals(core);
 
-    read.Core = &core;
-    comm.OnServerReceive = [this](const std::string& m) {
-      commands.push_back(m);
-      if (duringCommand) duringCommand(m);
-      const auto it = refusals.find(m);
-      comm.SendToClient(it == refusals.end() ? "ok" : "err:" + it->second);
-    };
-    comm.OnClientReceive = [this](const std::string& m) { read.ReadMsg(m); };
     // The host's handlers for sections and points.
     read.OnMeetpunt = [this](TvMeetpunt& m, bool wasBezet, const std::string& vorigNummer) {
       if (wasBezet && !m.Bezet) logic.MeetpuntVrij(m);
@@ -103,8 +73,6 @@ struct RijwegBaan {
       logic.WisselGemeld(w);
       logic.RijwegenBijwerken();
     };
-    log.OpMelding = [this](const std::string& tekst) { logged.push_back(tekst); };
-
     logic.ZetCore(&core);
     logic.NietGestart = false;
     SetSimClock(MakeClock(8, 0, 0));
@@ -123,14 +91,7 @@ struct RijwegBaan {
     return r;
   }
 
-  void Report(const std::string& event) { comm.SendToClient(event); }
   void Type(const std::string& text) { logic.VoerCommandoUit(text); }
-
-  std::vector<std::string> TakeCommands() {
-    std::vector<std::string> taken;
-    taken.swap(commands);
-    return taken;
-  }
   std::vector<std::string> TakeLog() {
     std::vector<std::string> taken;
     taken.swap(logged);
@@ -153,12 +114,6 @@ struct RijwegBaan {
     logic.OverwegenBijwerken();
   }
 
-  const TvActieveRijweg* SetRoute(const TvRijweg& r) const {
-    for (const TvActieveRijweg& e : core.ActieveRijwegen()) {
-      if (e.Rijweg == &r && e.Toestand < RouteState::Passed) return &e;
-    }
-    return nullptr;
-  }
   std::size_t SetRouteCount() const { return core.ActieveRijwegen().size(); }
 };
 
