@@ -23,6 +23,13 @@ struct PlanBaan : test::ProcesplanBaan {
     delayInfo = [this](const TvTreinInfo& info) { plan.TreinInfoOntvangen(info); };
   }
 
+  // The host's automatic route setting at that time, with the route work that clears signals.
+  void RunPlansAt(int hours, int minutes, int seconds = 0) {
+    At(hours, minutes, seconds);
+    plan.ARIUitvoeren();
+    RouteWork();
+  }
+
   TvProcesPlanPunt& Line(std::size_t i) { return *std::next(plan.Regels().begin(), i); }
   const TvProcesPlanPunt& History(std::size_t i) { return *std::next(plan.Historie().begin(), i); }
 };
@@ -218,9 +225,7 @@ TEST(Procesplan, TrainSixMinutesEarlyIsSwitchedOffForAri) {
   EXPECT_FALSE(baan.Line(0).ARI);
   EXPECT_FALSE(baan.plan.TreinGenomen) << "the host still announces the train";
 
-  baan.At(10, 10);
-  baan.plan.ARIUitvoeren();
-  baan.RouteWork();
+  baan.RunPlansAt(10, 10);
   EXPECT_TRUE(baan.TakeCommands().empty());
   EXPECT_EQ(baan.plan.Regels().size(), 1u) << "still there to be executed by hand";
 }
@@ -234,14 +239,10 @@ TEST(Procesplan, PassageFourMinutesEarlyIsArmedAndSetAtItsTime) {
   EXPECT_TRUE(baan.Line(0).Actief);
   EXPECT_TRUE(baan.plan.TreinGenomen);
 
-  baan.At(10, 9, 59);
-  baan.plan.ARIUitvoeren();
-  baan.RouteWork();
+  baan.RunPlansAt(10, 9, 59);
   EXPECT_TRUE(baan.TakeCommands().empty());
 
-  baan.At(10, 10);
-  baan.plan.ARIUitvoeren();
-  baan.RouteWork();
+  baan.RunPlansAt(10, 10);
   EXPECT_EQ(baan.TakeCommands(), kRoute1To4);
   EXPECT_TRUE(baan.plan.Regels().empty());
   ASSERT_EQ(baan.plan.Historie().size(), 1u);
@@ -256,14 +257,10 @@ TEST(Procesplan, DepartureWithoutHWaitsForItsSetTime) {
   baan.Report("m:A1,b,5678");
   EXPECT_FALSE(baan.Line(0).Actief);
   EXPECT_FALSE(baan.plan.TreinGenomen);
-  baan.At(10, 9, 59);
-  baan.plan.ARIUitvoeren();
-  baan.RouteWork();
+  baan.RunPlansAt(10, 9, 59);
   EXPECT_TRUE(baan.TakeCommands().empty());
 
-  baan.At(10, 10);
-  baan.plan.ARIUitvoeren();
-  baan.RouteWork();
+  baan.RunPlansAt(10, 10);
   EXPECT_EQ(baan.TakeCommands(), kRoute1To4);
 
   EXPECT_TRUE(baan.plan.Regels().empty());
