@@ -25,7 +25,7 @@
 #include "AreaTools.h"
 #include "app/ConsoleSession.h"
 #include "base/xolpTijd.h"
-#include "world/TpCore.h"
+#include "server/world/TpCore.h"
 
 namespace xolvan::bench {
 // Allocations made so far (AllocationCounter.cpp).

@@ -10,9 +10,9 @@
 #include <string>
 
 #include "base/xolpTijd.h"
-#include "trains/TpTreinPhysics.h"
-#include "world/TpCore.h"
-#include "world/xolpMaterieel.h"
+#include "server/engines/TpTreinPhysics.h"
+#include "server/world/TpCore.h"
+#include "server/world/xolpMaterieel.h"
 
 namespace xolvan::bench {
 // Allocations made so far (AllocationCounter.cpp).

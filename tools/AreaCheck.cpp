@@ -5,11 +5,11 @@
 #include <set>
 #include <unordered_map>
 
-#include "diagram/DiagramFile.h"
-#include "diagram/TvGleisplan.h"
-#include "interlocking/InterlockingFile.h"
-#include "interlocking/TvCore.h"
-#include "world/TpCore.h"
+#include "client/diagram/DiagramFile.h"
+#include "client/diagram/TvGleisplan.h"
+#include "client/model/InterlockingFile.h"
+#include "client/model/TvCore.h"
+#include "server/world/TpCore.h"
 
 namespace xolvan::area {
 namespace {

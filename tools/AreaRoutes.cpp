@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "interlocking/NameMatch.h"
-#include "world/TpCore.h"
+#include "client/model/NameMatch.h"
+#include "server/world/TpCore.h"
 
 namespace xolvan::area {
 namespace {

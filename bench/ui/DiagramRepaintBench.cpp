@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "interlocking/TvCore.h"
+#include "client/model/TvCore.h"
 #include "ui/CellFont.h"
 #include "ui/DiagramWidget.h"
 

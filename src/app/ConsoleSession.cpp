@@ -8,8 +8,8 @@
 #include "base/xolpTijd.h"
 #include "host/ScenarioKeuze.h"
 #include "host/World.h"
-#include "interlocking/TLog.h"
-#include "world/TpCore.h"
+#include "client/interlocking/TLog.h"
+#include "server/world/TpCore.h"
 
 namespace xolvan {
 

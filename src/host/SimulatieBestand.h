@@ -14,7 +14,7 @@
 #include <string>
 
 #include "base/xolvMisc.h"
-#include "world/TpCore.h"
+#include "server/world/TpCore.h"
 
 namespace xolvan {
 

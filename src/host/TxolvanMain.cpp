@@ -2,10 +2,10 @@
 
 #include <chrono>
 
-#include "diagram/DiagramFile.h"
+#include "client/diagram/DiagramFile.h"
 #include "host/SimulatieBestand.h"
 #include "host/World.h"
-#include "interlocking/InterlockingFile.h"
+#include "client/model/InterlockingFile.h"
 
 namespace xolvan {
 
@@ -180,7 +180,7 @@ void TxolvanMain::OpenSimulationCommand() {
 }
 
 bool TxolvanMain::LoadSimulation(const std::string& path) {
-  auto world = std::make_unique<World>(tpSend_, tpSendCell_);
+  auto world = std::make_unique<World>(tpSend_);
   std::vector<StagedScreen> screens;
   SimulationSectionReaders readers;
   readers.interlocking = [&](RecordReader& f, int versie) {

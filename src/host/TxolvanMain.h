@@ -32,20 +32,20 @@
 #include "base/Ports.h"
 #include "base/xolpTijd.h"
 #include "base/xolvMisc.h"
-#include "comm/TStringComm.h"
-#include "comm/TpReadMsg.h"
-#include "comm/TpSendMsg.h"
-#include "comm/TvReadMsg.h"
-#include "comm/TvSendMsg.h"
+#include "base/TStringComm.h"
+#include "server/comm/TpReadMsg.h"
+#include "server/comm/TpSendMsg.h"
+#include "client/comm/TvReadMsg.h"
+#include "client/comm/TvSendMsg.h"
 #include "host/HostPorts.h"
 #include "host/ScenarioKeuze.h"
-#include "interlocking/TLog.h"
-#include "interlocking/TRijwegLogica.h"
-#include "windows/GesprekVenster.h"
-#include "windows/PrestatieVenster.h"
-#include "windows/ProcesplanVenster.h"
-#include "windows/TelefoonVenster.h"
-#include "windows/TreinStatusVenster.h"
+#include "client/interlocking/TLog.h"
+#include "client/interlocking/TRijwegLogica.h"
+#include "client/windows/GesprekVenster.h"
+#include "client/windows/PrestatieVenster.h"
+#include "client/windows/ProcesplanVenster.h"
+#include "client/windows/TelefoonVenster.h"
+#include "client/windows/TreinStatusVenster.h"
 
 namespace xolvan {
 
@@ -181,6 +181,9 @@ class TxolvanMain {
 
   // The loaded simulation; null before the first successful load.
   TpCore* Core() const { return core_; }
+  // The loaded simulation's folder, where its other files are looked for; empty before the first
+  // successful load.
+  std::string SimulationFolder() const;
   const World* CurrentWorld() const { return world_.get(); }
   TvCore* Model() const;
   TRijwegLogica& Logica() { return logica_; }
@@ -226,6 +229,8 @@ class TxolvanMain {
   void StartLoadedGame();
   // Shows the text in an error box titled "Fout"; always false, for refusing returns.
   bool Refuse(const std::string& text);
+  // The timetable reader's warning about items that cannot run, in a "Let op" box (empty: none).
+  void ShowTimetableWarning(const std::string& text);
 
   Gebruiker& gebruiker_;
   HostView& view_;

@@ -3,13 +3,13 @@
 // client's interlocking model. The engines reach the core through the world's own cell, so a new
 // world can be built completely while the previous one still runs.
 
-#include "interlocking/TvCore.h"
-#include "trains/TpCommPhysics.h"
-#include "trains/TpMonteurPhysics.h"
-#include "trains/TpTreinPhysics.h"
-#include "trains/xolpVerschijnen.h"
-#include "world/TpCore.h"
-#include "world/TpCoreStap.h"
+#include "client/model/TvCore.h"
+#include "server/engines/TpCommPhysics.h"
+#include "server/engines/TpMonteurPhysics.h"
+#include "server/engines/TpTreinPhysics.h"
+#include "server/engines/xolpVerschijnen.h"
+#include "server/world/TpCore.h"
+#include "server/engines/TpCoreStap.h"
 
 namespace xolvan {
 
@@ -24,9 +24,8 @@ struct RunCounts {
 };
 
 struct World {
-  // `sendCell` is the host's cell of the server sender.
-  World(TpSendMsg& sender, TpSendMsg* const& sendCell)
-      : core(&sender), comm(coreCell, sendCell), monteur(coreCell) {
+  explicit World(TpSendMsg& sender)
+      : core(&sender), comm(coreCell, sender), monteur(coreCell) {
     stap.SetTrainHooks(&traffic);
     trein.SetGesprekken(&comm);
   }

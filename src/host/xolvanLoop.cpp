@@ -7,8 +7,8 @@
 #include "base/Random.h"
 #include "host/TxolvanMain.h"
 #include "host/World.h"
-#include "world/TpScenario.h"
-#include "world/xolpFouten.h"
+#include "server/world/TpScenario.h"
+#include "server/world/xolpFouten.h"
 
 namespace xolvan {
 

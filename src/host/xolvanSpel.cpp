@@ -3,13 +3,13 @@
 
 #include <cctype>
 
-#include "diagram/DiagramFile.h"
+#include "client/diagram/DiagramFile.h"
 #include "host/TxolvanMain.h"
 #include "host/World.h"
-#include "interlocking/InterlockingFile.h"
-#include "trains/TpTrein.h"
-#include "world/TpToestand.h"
-#include "world/xolpFouten.h"
+#include "client/model/InterlockingFile.h"
+#include "server/world/TpTrein.h"
+#include "server/world/TpToestand.h"
+#include "server/world/xolpFouten.h"
 
 namespace xolvan {
 
@@ -56,6 +56,14 @@ struct TxolvanMain::Snapshot {
   bool scenarioToegepast = false;
 };
 
+std::string TxolvanMain::SimulationFolder() const {
+  return core_ != nullptr ? core_->SimMap : std::string();
+}
+
+void TxolvanMain::ShowTimetableWarning(const std::string& text) {
+  if (!text.empty()) gebruiker_.ShowWarning("Let op", text);
+}
+
 bool TxolvanMain::Refuse(const std::string& text) {
   gebruiker_.ShowError("Fout", text);
   return false;
@@ -82,7 +90,7 @@ void TxolvanMain::WriteGame(RecordWriter& f) const {
 // Everything after the header, into a world that was just reset.
 void TxolvanMain::ReadGameBody(RecordReader& f, int versie) {
   World& w = *world_;
-  w.core.DienstregelingLezen(f, true, gebruiker_);
+  ShowTimetableWarning(w.core.DienstregelingLezen(f, true));
   SetSimClock(ReadInteger(f));
   KlokGezet = true;
   try {
@@ -267,7 +275,7 @@ bool TxolvanMain::LoadTimetable(const std::string& path) {
       return false;
     }
     // A missing or faulty rolling-stock file is reported and leaves the timetable unloaded.
-    core_->DienstregelingLezen(f, false, gebruiker_);
+    ShowTimetableWarning(core_->DienstregelingLezen(f, false));
   } catch (const std::exception& e) {
     return Refuse(e.what());
   }

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <unordered_map>
 
-#include "diagram/xolvTekenen.h"
+#include "client/diagram/xolvTekenen.h"
 #include "ui/CellFont.h"
 
 namespace xolvan {

@@ -13,7 +13,7 @@
 #include <memory>
 #include <vector>
 
-#include "diagram/TvGleisplan.h"
+#include "client/diagram/TvGleisplan.h"
 
 class QMenu;
 

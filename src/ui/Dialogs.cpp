@@ -19,7 +19,7 @@
 
 #include "host/ScenarioKeuze.h"
 #include "ui/QtPorts.h"
-#include "windows/GesprekInvoer.h"
+#include "client/windows/GesprekInvoer.h"
 
 namespace xolvan {
 

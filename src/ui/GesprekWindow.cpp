@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 
 #include "ui/QtPorts.h"
-#include "windows/GesprekVenster.h"
+#include "client/windows/GesprekVenster.h"
 
 namespace xolvan {
 

@@ -29,7 +29,7 @@
 
 #include "host/TxolvanMain.h"
 #include "ui/CellFont.h"
-#include "ui/DiagramKeuze.h"
+#include "client/diagram/DiagramKeuze.h"
 #include "ui/DiagramWidget.h"
 #include "ui/Dialogs.h"
 #include "ui/GesprekWindow.h"
@@ -38,7 +38,6 @@
 #include "ui/QtPorts.h"
 #include "ui/TelefoonWindow.h"
 #include "ui/TreinStatusWindow.h"
-#include "world/TpCore.h"
 
 namespace xolvan {
 
@@ -695,7 +694,7 @@ void MainWindow::ShowProcessPlanWindow(bool visible) {
         [this](const std::function<void()>& work) { RunGuarded(work); }, this);
     p.procesplan->OnClosed = [this] { host_->ProcessPlanWindowClosed(); };
     p.procesplan->StartFolder = [this] {
-      return host_->Core() != nullptr ? ToQt(host_->Core()->SimMap) : QDir::currentPath();
+      return host_->Core() != nullptr ? ToQt(host_->SimulationFolder()) : QDir::currentPath();
     };
   }
   if (visible) {
@@ -718,7 +717,7 @@ std::optional<std::string> MainWindow::ChooseFileToOpen(const std::string& title
                                                         const std::string& extension) {
   const QString folder = extension == ".xvs" || host_->Core() == nullptr
                              ? BundledAreasFolder()
-                             : ToQt(host_->Core()->SimMap);
+                             : ToQt(host_->SimulationFolder());
   const QString path =
       QFileDialog::getOpenFileName(this, ToQt(title), folder, FileFilter(extension));
   if (path.isEmpty()) return std::nullopt;
@@ -728,7 +727,7 @@ std::optional<std::string> MainWindow::ChooseFileToOpen(const std::string& title
 std::optional<std::string> MainWindow::ChooseFileToSave(const std::string& title,
                                                         const std::string& extension) {
   const QString folder =
-      host_->Core() != nullptr ? ToQt(host_->Core()->SimMap) : QDir::currentPath();
+      host_->Core() != nullptr ? ToQt(host_->SimulationFolder()) : QDir::currentPath();
   QString path = QFileDialog::getSaveFileName(this, ToQt(title), folder, FileFilter(extension));
   if (path.isEmpty()) return std::nullopt;
   if (QFileInfo(path).suffix().isEmpty()) path += ToQt(extension);

@@ -7,7 +7,7 @@
 #include <QPushButton>
 
 #include "ui/QtPorts.h"
-#include "windows/PrestatieVenster.h"
+#include "client/windows/PrestatieVenster.h"
 
 namespace xolvan {
 

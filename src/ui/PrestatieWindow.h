@@ -1,6 +1,6 @@
 #pragma once
 // The performance window "Prestatie-beoordeling": a thin view of its logic
-// (windows/PrestatieVenster), which binds the logic's hook when it is made and shows the three bars
+// (client/windows/PrestatieVenster), which binds the logic's hook when it is made and shows the three bars
 // and five labels the logic computed from the server's score.
 
 #include <QDialog>

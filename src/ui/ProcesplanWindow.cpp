@@ -24,7 +24,7 @@
 
 #include "ui/CellFont.h"
 #include "ui/QtPorts.h"
-#include "windows/ProcesplanVenster.h"
+#include "client/windows/ProcesplanVenster.h"
 
 namespace xolvan {
 

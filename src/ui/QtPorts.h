@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "base/Ports.h"
-#include "comm/TvSendMsg.h"
+#include "client/comm/TvSendMsg.h"
 
 class QSoundEffect;
 class QWidget;

@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 #include "ui/QtPorts.h"
-#include "windows/TelefoonVenster.h"
+#include "client/windows/TelefoonVenster.h"
 
 namespace xolvan {
 

@@ -9,8 +9,8 @@
 #include "ui/CellFont.h"
 #include "ui/Dialogs.h"
 #include "ui/QtPorts.h"
-#include "windows/GesprekInvoer.h"
-#include "windows/TreinStatusVenster.h"
+#include "client/windows/GesprekInvoer.h"
+#include "client/windows/TreinStatusVenster.h"
 
 namespace xolvan {
 

@@ -6,12 +6,12 @@
 
 #include "base/MsgFields.h"
 #include "base/xolpTijd.h"
-#include "comm/TStringComm.h"
-#include "comm/TpReadMsg.h"
-#include "comm/TpSendMsg.h"
-#include "comm/TvReadMsg.h"
-#include "comm/TvSendMsg.h"
-#include "interlocking/TvCore.h"
+#include "base/TStringComm.h"
+#include "server/comm/TpReadMsg.h"
+#include "server/comm/TpSendMsg.h"
+#include "client/comm/TvReadMsg.h"
+#include "client/comm/TvSendMsg.h"
+#include "client/model/TvCore.h"
 #include "support/TestSupport.h"
 
 namespace xolvan {

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "comm/TStringComm.h"
-#include "comm/TvReadMsg.h"
-#include "comm/TvSendMsg.h"
-#include "interlocking/TvCore.h"
+#include "base/TStringComm.h"
+#include "client/comm/TvReadMsg.h"
+#include "client/comm/TvSendMsg.h"
+#include "client/model/TvCore.h"
 
 namespace xolvan {
 namespace {

@@ -18,13 +18,13 @@
 
 #include "base/Random.h"
 #include "base/xolpTijd.h"
-#include "comm/TStringComm.h"
-#include "comm/TpReadMsg.h"
-#include "comm/TpSendMsg.h"
-#include "trains/TpCommPhysics.h"
-#include "trains/TpMonteurPhysics.h"
-#include "world/TpCore.h"
-#include "world/TpCoreStap.h"
+#include "base/TStringComm.h"
+#include "server/comm/TpReadMsg.h"
+#include "server/comm/TpSendMsg.h"
+#include "server/engines/TpCommPhysics.h"
+#include "server/engines/TpMonteurPhysics.h"
+#include "server/world/TpCore.h"
+#include "server/engines/TpCoreStap.h"
 
 namespace xolvan::test {
 
@@ -65,7 +65,7 @@ class ServerWorld {
   // The host's cells.
   TpCore* coreCell = &core;
   TpSendMsg* sendCell = &sendMsg;
-  TpCommPhysics commPhysics{coreCell, sendCell};
+  TpCommPhysics commPhysics{coreCell, sendMsg};
   TpMonteurPhysics monteurPhysics{coreCell};
   TpCommPhysics* commCell = &commPhysics;
   TpMonteurPhysics* monteurCell = &monteurPhysics;

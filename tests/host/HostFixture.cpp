@@ -3,7 +3,7 @@
 #include <cstring>
 #include <tuple>
 
-#include "world/TpCore.h"
+#include "server/world/TpCore.h"
 
 namespace xolvan::test {
 

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "host/HostFixture.h"
-#include "interlocking/TvCore.h"
-#include "world/TpCore.h"
+#include "client/model/TvCore.h"
+#include "server/world/TpCore.h"
 
 namespace xolvan::test {
 namespace {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "host/HostFixture.h"
-#include "world/TpCore.h"
+#include "server/world/TpCore.h"
 
 namespace xolvan::test {
 namespace {

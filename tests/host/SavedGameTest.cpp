@@ -5,10 +5,10 @@
 
 #include <filesystem>
 
-#include "diagram/DiagramFile.h"
+#include "client/diagram/DiagramFile.h"
 #include "host/HostFixture.h"
-#include "interlocking/TvCore.h"
-#include "world/TpCore.h"
+#include "client/model/TvCore.h"
+#include "server/world/TpCore.h"
 
 namespace xolvan::test {
 namespace {

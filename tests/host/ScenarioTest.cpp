@@ -6,8 +6,8 @@
 #include <filesystem>
 
 #include "host/HostFixture.h"
-#include "interlocking/TvCore.h"
-#include "world/TpCore.h"
+#include "client/model/TvCore.h"
+#include "server/world/TpCore.h"
 
 namespace xolvan::test {
 namespace {

@@ -10,7 +10,7 @@
 #include "base/xolvMisc.h"
 #include "host/SimulatieBestand.h"
 #include "support/TestSupport.h"
-#include "world/TpCore.h"
+#include "server/world/TpCore.h"
 
 namespace xolvan {
 namespace {

@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "host/HostFixture.h"
-#include "world/TpCore.h"
+#include "server/world/TpCore.h"
 
 namespace xolvan::test {
 namespace {

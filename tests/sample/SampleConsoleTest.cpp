@@ -13,7 +13,7 @@
 
 #include "app/ConsoleSession.h"
 #include "base/xolpTijd.h"
-#include "world/TpCore.h"
+#include "server/world/TpCore.h"
 
 namespace xolvan::test {
 namespace {

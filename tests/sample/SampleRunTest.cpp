@@ -13,11 +13,11 @@
 #include "base/Ports.h"
 #include "host/HostPorts.h"
 #include "host/TxolvanMain.h"
-#include "interlocking/TLog.h"
-#include "interlocking/TvCore.h"
+#include "client/interlocking/TLog.h"
+#include "client/model/TvCore.h"
 #include "support/TestSupport.h"
-#include "trains/TpTrein.h"
-#include "world/TpCore.h"
+#include "server/world/TpTrein.h"
+#include "server/world/TpCore.h"
 
 namespace xolvan::test {
 namespace {

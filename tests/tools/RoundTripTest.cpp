@@ -11,9 +11,9 @@
 #include "AreaFixtures.h"
 #include "AreaTools.h"
 #include "base/xolvMisc.h"
-#include "diagram/DiagramFile.h"
-#include "interlocking/InterlockingFile.h"
-#include "world/TpCore.h"
+#include "client/diagram/DiagramFile.h"
+#include "client/model/InterlockingFile.h"
+#include "server/world/TpCore.h"
 
 namespace xolvan::area {
 namespace {

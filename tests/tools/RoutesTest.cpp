@@ -11,13 +11,13 @@
 #include "AreaTools.h"
 #include "base/Ports.h"
 #include "base/xolvMisc.h"
-#include "comm/TStringComm.h"
-#include "comm/TvReadMsg.h"
-#include "comm/TvSendMsg.h"
-#include "diagram/DiagramFile.h"
-#include "diagram/TvGleisplan.h"
-#include "interlocking/InterlockingFile.h"
-#include "interlocking/TRijwegLogica.h"
+#include "base/TStringComm.h"
+#include "client/comm/TvReadMsg.h"
+#include "client/comm/TvSendMsg.h"
+#include "client/diagram/DiagramFile.h"
+#include "client/diagram/TvGleisplan.h"
+#include "client/model/InterlockingFile.h"
+#include "client/interlocking/TRijwegLogica.h"
 
 namespace xolvan::area {
 namespace {

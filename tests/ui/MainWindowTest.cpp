@@ -15,13 +15,13 @@
 
 #include "UiArea.h"
 #include "host/HostFixture.h"
-#include "interlocking/TvCore.h"
+#include "client/model/TvCore.h"
 #include "ui/CellFont.h"
-#include "ui/DiagramKeuze.h"
+#include "client/diagram/DiagramKeuze.h"
 #include "ui/DiagramWidget.h"
 #include "ui/MainWindow.h"
 #include "ui/QtPorts.h"
-#include "world/TpCore.h"
+#include "server/world/TpCore.h"
 
 namespace xolvan::test {
 namespace {

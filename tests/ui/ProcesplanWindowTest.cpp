@@ -19,10 +19,10 @@
 #include <set>
 
 #include "host/HostFixture.h"
-#include "interlocking/TvCore.h"
+#include "client/model/TvCore.h"
 #include "ui/CellFont.h"
 #include "ui/MainWindow.h"
-#include "windows/ProcesplanVenster.h"
+#include "client/windows/ProcesplanVenster.h"
 
 namespace xolvan::test {
 namespace {

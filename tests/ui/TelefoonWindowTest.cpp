@@ -22,13 +22,13 @@
 
 #include "UiArea.h"
 #include "host/HostFixture.h"
-#include "interlocking/TvCore.h"
-#include "trains/TpTrein.h"
-#include "trains/TpTreinPhysics.h"
+#include "client/model/TvCore.h"
+#include "server/world/TpTrein.h"
+#include "server/engines/TpTreinPhysics.h"
 #include "ui/CellFont.h"
 #include "ui/DiagramWidget.h"
 #include "ui/MainWindow.h"
-#include "world/TpCore.h"
+#include "server/world/TpCore.h"
 
 namespace xolvan::test {
 namespace {

@@ -1,0 +1,284 @@
+#include "server/engines/xolpSeinbeelden.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "base/Random.h"
+#include "base/xolpTijd.h"
+#include "server/world/TpMeldingen.h"
+#include "server/world/xolpZoeken.h"
+
+namespace xolvan {
+
+std::int32_t SterTeller = 1;
+
+std::string SterNummer() {
+  std::string nummer = "*" + PadString(std::to_string(SterTeller), 5, '0', false);
+  ++SterTeller;
+  return nummer;
+}
+
+namespace {
+
+bool IsMain(const TpSein& sein) {
+  return sein.Bediend || sein.Autosein;
+}
+
+std::uint8_t SectionDirection(const TpMeetpunt* meetpunt) {
+  return meetpunt == nullptr ? 0 : meetpunt->Richting;
+}
+
+bool IsStarNumber(const std::string& nummer) {
+  return !nummer.empty() && nummer[0] == '*';
+}
+
+TpBeeld Proceed(bool onbeperkt, std::int32_t snelheid) {
+  return TpBeeld{true, onbeperkt, snelheid};
+}
+
+// Whether the direction field lets an automatic signal clear.
+bool RichtingGoed(const TpSein& sein, const TpMeetpunt* volgendMeetpunt) {
+  const TpErlaubnis* veld = sein.Erlaubnis;
+  if (veld == nullptr || veld->Richting == sein.ErlaubnisStand) return true;
+  if (veld->StandaardRichting != 0) return false;
+  // A field without default direction is run per section.
+  if (veld->Richting == 0) return true;
+  if (SectionDirection(sein.Meetpunt) != sein.ErlaubnisStand) return false;
+  return volgendMeetpunt == nullptr || volgendMeetpunt->Richting == sein.ErlaubnisStand;
+}
+
+}  // namespace
+
+std::uint8_t LampToestand(const TpSein& sein) {
+  const bool isMain = IsMain(sein);
+  if (isMain && !sein.Voorsein) return sein.Beeld.Veilig ? 0 : 2;
+  if (!isMain && sein.Voorsein) return sein.VoorBeeld.Veilig ? 0 : 1;
+  if (isMain && sein.Voorsein) {
+    if (!sein.Beeld.Veilig) return 2;
+    return sein.VoorBeeld.Veilig ? 0 : 1;
+  }
+  return 2;
+}
+
+void SignalAspects::AlleSeinenBijwerken() {
+  for (TpSein& sein : core_.Seinen) SeinBijwerken(sein);
+}
+
+void SignalAspects::SeinBijwerken(TpSein& sein) {
+  const bool isMain = IsMain(sein);
+  if (!isMain && !sein.Voorsein) return;
+  // A signal placed at no rail end has no track to look at and keeps showing stop.
+  if (sein.Aansluiting == nullptr) return;
+
+  const TpBeeld previousBeeld = sein.Beeld;
+  const std::uint8_t previousLamp = LampToestand(sein);
+
+  Ahead ahead;
+  ahead.volgend = VolgendSein(*sein.Aansluiting, kMainSignal, false);
+  if (ahead.volgend != nullptr) ahead.volgendMeetpunt = ahead.volgend->Meetpunt;
+
+  if (sein.Voorsein) DistantPart(sein, isMain, ahead);
+  if (isMain) LookAtBlock(sein, ahead);
+  if (sein.Autosein) Automatic(sein, ahead);
+  if (sein.Bediend) Controlled(sein, ahead);
+  ApplyRestriction(sein, ahead);
+  LampsFail(sein, isMain, previousLamp);
+
+  if (isMain && !(sein.Beeld == previousBeeld)) sein.Gewijzigd = true;
+}
+
+void SignalAspects::DistantPart(TpSein& sein, bool isMain, const Ahead& ahead) {
+  if (!isMain) {
+    if (ahead.volgend != nullptr) {
+      sein.VoorBeeld = ahead.volgend->Beeld;
+    } else {
+      sein.VoorBeeld.Veilig = false;
+    }
+    return;
+  }
+  // A combined signal also looks at a distant signal in between: it then shows proceed, as the
+  // distant signal itself will announce what follows.
+  const TpSein* next = VolgendSein(*sein.Aansluiting, kMainSignal | kDistantSignal, false);
+  if (next == nullptr) {
+    sein.VoorBeeld.Veilig = false;
+  } else if (next->IsHoofdsein()) {
+    sein.VoorBeeld = next->Beeld;
+  } else {
+    sein.VoorBeeld.Veilig = true;
+    sein.VoorBeeld.Onbeperkt = true;
+  }
+}
+
+void SignalAspects::LookAtBlock(const TpSein& sein, Ahead& ahead) {
+  SporenTotSein(*sein.Aansluiting, kMainSignal | kSpeedSign, rails_);
+  for (const TpRail* rail : rails_) {
+    if (rail->MaxSnelheid < 0) continue;
+    if (ahead.onbeperkt || rail->MaxSnelheid < ahead.snelheid) ahead.snelheid = rail->MaxSnelheid;
+    ahead.onbeperkt = false;
+  }
+  SporenTotSein(*sein.Aansluiting, kMainSignal, rails_);
+  for (const TpRail* rail : rails_) {
+    const TpMeetpunt* meetpunt = rail->Meetpunt;
+    if (meetpunt != nullptr && meetpunt != sein.Meetpunt && meetpunt->Bezet) {
+      ahead.blokBezet = true;
+      return;
+    }
+  }
+}
+
+void SignalAspects::Automatic(TpSein& sein, const Ahead& ahead) {
+  TpMeetpunt* eigen = sein.Meetpunt;
+  TpMeetpunt* volgendMeetpunt = ahead.volgendMeetpunt;
+  const bool eigenRichtingGoed = SectionDirection(eigen) == sein.ErlaubnisStand;
+
+  if (RichtingGoed(sein, volgendMeetpunt) && !ahead.blokBezet) {
+    sein.Beeld = Proceed(ahead.onbeperkt, ahead.snelheid);
+    // The claim of the own section runs on into the next section of the same field.
+    if (sein.Erlaubnis != nullptr && volgendMeetpunt != nullptr && eigenRichtingGoed &&
+        volgendMeetpunt->Erlaubnis == sein.Erlaubnis &&
+        volgendMeetpunt->Richting != SectionDirection(eigen)) {
+      volgendMeetpunt->Richting = SectionDirection(eigen);
+    }
+  } else if (sein.Beeld.Veilig) {
+    sein.Beeld.Veilig = false;
+    // Dropping to stop because the block became occupied means a train has just passed.
+    if (ahead.blokBezet && eigen != nullptr && eigen->Bezet) {
+      TreinnummerDoorgeven(sein, *eigen, ahead);
+    }
+  }
+
+  if (eigenRichtingGoed && volgendMeetpunt != nullptr && volgendMeetpunt->Richting == 0) {
+    volgendMeetpunt->Richting = sein.ErlaubnisStand;
+  }
+}
+
+void SignalAspects::TreinnummerDoorgeven(const TpSein& sein, TpMeetpunt& eigen,
+                                         const Ahead& ahead) {
+  number_.assign(eigen.Treinnummer);
+  eigen.Treinnummer.clear();
+  eigen.Gewijzigd = true;
+
+  TpMeetpunt* next = ahead.volgendMeetpunt;
+  if (next == nullptr) return;
+  bool written = false;
+  if (!number_.empty() && !IsStarNumber(number_)) {
+    next->Treinnummer.assign(number_);
+    written = true;
+  } else if (!number_.empty()) {
+    // A star number never overwrites a real train number.
+    if (next->Treinnummer.empty() || IsStarNumber(next->Treinnummer)) {
+      next->Treinnummer.assign(number_);
+      written = true;
+    }
+  } else if (next->Treinnummer.empty() || IsStarNumber(next->Treinnummer)) {
+    next->Treinnummer = SterNummer();
+    written = true;
+  }
+  if (written) next->Gewijzigd = true;
+
+  if (next->Richting == 0) {
+    const TpSein* daarna = VolgendSein(*ahead.volgend->Aansluiting, kMainSignal, false);
+    if (daarna == nullptr || !daarna->Autosein || daarna->Beeld.Veilig) {
+      next->Richting = sein.ErlaubnisStand;
+    }
+  }
+}
+
+void SignalAspects::Controlled(TpSein& sein, const Ahead& ahead) {
+  switch (sein.Bediening) {
+    case 0:
+      sein.Beeld.Veilig = false;
+      break;
+    case 1:
+      // With the block occupied the aspect stays; the signaller's side withdraws the command
+      // once the train has passed.
+      if (!ahead.blokBezet) sein.Beeld = Proceed(ahead.onbeperkt, ahead.snelheid);
+      break;
+    case 2:
+      if (ahead.onbeperkt || ahead.snelheid > 40) {
+        sein.Beeld = Proceed(false, 40);
+      } else {
+        sein.Beeld = Proceed(false, ahead.snelheid);
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void SignalAspects::ApplyRestriction(TpSein& sein, const Ahead& ahead) {
+  const std::int32_t beperking = BeperkingOpzoeken(sein, ahead.volgend);
+  if (beperking == 0) {
+    sein.Beeld.Veilig = false;
+  } else if (beperking > 0) {
+    if (sein.Beeld.Onbeperkt) {
+      sein.Beeld.Onbeperkt = false;
+      sein.Beeld.Snelheid = beperking;
+    } else if (beperking < sein.Beeld.Snelheid) {
+      sein.Beeld.Snelheid = beperking;
+    }
+  }
+}
+
+void SignalAspects::LampsFail(TpSein& sein, bool isMain, std::uint8_t previousLamp) {
+  const ClockValue now = SimClock();
+  if (sein.GroenDefect && now > sein.GroenDefectTot) sein.GroenDefect = false;
+  if (sein.GeelDefect && now > sein.GeelDefectTot) sein.GeelDefect = false;
+
+  if (isMain && !sein.Voorsein) {
+    if (sein.GroenDefect) sein.Beeld.Veilig = false;
+  } else if (!isMain) {
+    if (sein.GroenDefect) sein.VoorBeeld.Veilig = false;
+  } else {
+    // Without green the combined signal shows yellow; without yellow as well, red.
+    if (sein.GroenDefect && sein.VoorBeeld.Veilig) sein.VoorBeeld.Veilig = false;
+    if (sein.GeelDefect && !sein.VoorBeeld.Veilig) sein.Beeld.Veilig = false;
+  }
+
+  // A lamp can only fail at the moment it is switched on. Every switch takes a draw, also to red
+  // (no red lamp fails), so a run takes the same random numbers whatever the lamps do.
+  const std::uint8_t lamp = LampToestand(sein);
+  if (lamp == previousLamp || !core_.Trekking(core_.SeinStoringKans) || lamp == 2) return;
+  const ClockValue tot = now + 600 + static_cast<ClockValue>(RoundHalfEven(Random() * 10 * 60));
+  if (lamp == 0) {
+    sein.GroenDefect = true;
+    sein.GroenDefectTot = tot;
+  } else {
+    sein.GeelDefect = true;
+    sein.GeelDefectTot = tot;
+  }
+  if (isMain && core_.SendMsg != nullptr) {
+    core_.SendMsg->MeldSeinDefect(sein, lamp);
+  }
+}
+
+std::int32_t SignalAspects::BeperkingOpzoeken(const TpSein& sein, const TpSein* volgendHoofdsein) {
+  if (volgendHoofdsein == nullptr) return -1;
+  IndexRestrictions();
+  auto bySignal = [](const TpSnelheidsbeperking* b, const TpSein* s) {
+    return std::less<const TpSein*>{}(b->Sein, s);
+  };
+  auto first = std::lower_bound(restrictions_.begin(), restrictions_.end(), &sein, bySignal);
+  const TpBeeld& doel = volgendHoofdsein->Beeld;
+  std::int32_t laagste = -1;
+  for (auto it = first; it != restrictions_.end() && (*it)->Sein == &sein; ++it) {
+    const TpSnelheidsbeperking& b = **it;
+    if (b.Doelsein != volgendHoofdsein) continue;
+    const bool geldt = !doel.Veilig || (!doel.Onbeperkt && doel.Snelheid <= b.Triggersnelheid);
+    if (geldt && (laagste == -1 || b.Snelheid < laagste)) laagste = b.Snelheid;
+  }
+  return laagste;
+}
+
+void SignalAspects::IndexRestrictions() {
+  if (restrictionsIndexed_ == core_.Snelheidsbeperkingen.size()) return;
+  restrictions_.clear();
+  for (const TpSnelheidsbeperking& b : core_.Snelheidsbeperkingen) restrictions_.push_back(&b);
+  std::sort(restrictions_.begin(), restrictions_.end(),
+            [](const TpSnelheidsbeperking* a, const TpSnelheidsbeperking* b) {
+              return std::less<const TpSein*>{}(a->Sein, b->Sein);
+            });
+  restrictionsIndexed_ = core_.Snelheidsbeperkingen.size();
+}
+
+}  // namespace xolvan

@@ -1,0 +1,136 @@
+#pragma once
+// A train in the server: a string of rolling-stock units, a number, the rest of its timetable, a
+// place on the rails, a speed and the state the train engine and the drivers need from step to
+// step.
+//
+// The appearance of trains (core step), uncoupling and saved games create trains in
+// TpCore::Treinen. Every step the train engine calls Herberekenen, which derives the train's
+// quantities (mass, forces, length, maximum speed, traction) from its units and the rails it
+// occupies, then moves the train; passing signs and signals feeds the speed-limit bookkeeping
+// (BordPasseren, SeinPasseren, VoorseinPasseren), which Herberekenen turns into MaxSnelheid.
+// Nothing here allocates once a train's occupied-rail list has reached its working size.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/xolpTijd.h"
+#include "base/xolvMisc.h"
+#include "server/world/xolpDienst.h"
+#include "server/world/xolpMaterieel.h"
+#include "server/world/xolpSporen.h"
+
+namespace xolvan {
+
+class TpCore;
+
+// Stored in saved games as a byte: keep the numbers.
+enum class TrainState : std::uint8_t {
+  Standing = 0,  // at a stop, or waiting to depart
+  Running = 1,
+  OutOfService = 2,  // crashed, or left the area
+};
+
+// The reason of a driver's standstill call that means "no call made".
+inline constexpr std::uint8_t kNoCallReason = 7;
+
+// A place at one end of a train; `direction` points away from the train.
+struct TrainEnd {
+  TpRail* rail = nullptr;
+  double position = 0;
+  std::uint8_t direction = 0;
+};
+
+class TpTrein {
+ public:
+  TpTrein();
+  TpTrein(const TpTrein&) = delete;
+  TpTrein& operator=(const TpTrein&) = delete;
+
+  TpWagonLijst Wagons;  // front first
+  std::string Treinnummer;
+  TpRijplan Rijplan;                        // points still to come
+  std::optional<TpRijplanPunt> HuidigPunt;  // the stop being served while standing at it
+  ClockValue VroegsteVertrek = kNoTime;     // end of the minimum dwell
+  bool KlaarGemeld = false;                 // ready report made, waiting for acknowledgement
+  bool Defect = false;
+  ClockValue DefectTot = 0;
+  bool StsGepasseerd = false;  // passed a main signal at stop without authority
+  // That signal. Not stored in saved games: none for a train loaded from one.
+  TpSein* StsGepasseerdSein = nullptr;
+  bool StsAanwijzing = false;  // the signaller authorised passing StsAanwijzingSein at stop
+  TpSein* StsAanwijzingSein = nullptr;
+  bool RijdenOpZicht = false;  // may go on on sight after an unauthorised passage
+  std::uint8_t LaatsteMeldReden = kNoCallReason;
+
+  // Derived by Herberekenen.
+  bool HeeftStuurstand = false;
+  std::int32_t AantalWagons = 0;
+  double Lengte = 0;
+  std::int32_t Massa = 0;
+  std::int32_t Vermogen = 0;
+  std::int32_t Trekkracht = 0;  // usable here: electric units give none off the wire
+  std::int32_t Remkracht = 0;
+  double Cw = 0;
+  bool HeeftElektrisch = false;
+  std::int32_t MaxWagonSnelheid = -1;
+  std::int32_t MaxSnelheid = -1;  // from units, signals and signs; -1 no limit
+  bool Tractie = false;
+
+  std::int32_t Gereserveerd = -1;  // kept for saved games only
+  double Snelheid = 0;             // km/h
+  TpRail* Rail = nullptr;          // rail of the front
+  double Positie = 0;              // front, metres from the begin end of Rail
+  std::uint8_t Richting = 0;       // direction of travel on Rail
+  TrainState Toestand = TrainState::Standing;
+  std::int32_t VorigeVertraging = 0;  // minutes, last counted in the score
+  std::int32_t Vertraging = 0;        // minutes; negative is early
+  std::vector<TpRail*> BezetteRails;  // from front to tail (derived)
+
+  // Speed-limit bookkeeping; speeds in km/h, -1 none.
+  std::int32_t BaanSnelheid = -1;  // last speed sign
+  std::int32_t SeinLimiet = -1;    // last main signal or sign, not above BaanSnelheid; 0 stop
+  std::int32_t VorigeBaanSnelheid = -1;
+  std::int32_t VorigeSeinLimiet = -1;
+  double AfstandBaanSnelheid = 0;  // metres run since BaanSnelheid changed
+  double AfstandSeinLimiet = 0;
+  std::int32_t VoorseinSnelheid = -1;
+  std::int32_t AankondigingSnelheid = -1;
+  std::int32_t StationSnelheid = -1;
+  bool OpZicht = false;     // running on sight: speed signs do not raise its limits
+  bool Verwijderd = false;  // joined into another train, to be removed
+
+  void RijplanWissen();
+  // Takes the first point off the plan; none when the plan is empty.
+  std::optional<TpRijplanPunt> VolgendPunt();
+  void VertrekNietVoor(std::int32_t seconden);
+
+  // Every derived field, BezetteRails last.
+  void Herberekenen();
+  void BezetteRailsBepalen();
+  TrainEnd Staart() const;
+  // The train heads the other way from its old tail; with `limietenWissen` it starts with a
+  // 40 km/h limit and forgets announced speeds.
+  void Keren(bool limietenWissen);
+
+  void BordPasseren(std::int32_t snelheid);
+  void SeinPasseren(std::int32_t limiet);
+  void VoorseinPasseren(const TpSein& sein);
+};
+
+// True when train number a sorts after b: by value when both are whole decimal numbers, else by
+// character codes.
+bool NummerGroter(std::string_view a, std::string_view b);
+
+// The saved-game train list: the count, then every train of core.Treinen not marked Verwijderd,
+// in list order.
+void WriteTrainList(RecordWriter& f, const TpCore& core);
+// Appends the stored trains to core.Treinen in stored order; `versie` is the saved game's format
+// version (12 to 15). Derived fields and occupied rails are left for the start of the simulation.
+// Every train is read, then ETreinWarning reports wagon types no loaded file holds (the units found
+// stay) and trains left out because their rail does not exist.
+void ReadTrainList(RecordReader& f, TpCore& core, int versie);
+
+}  // namespace xolvan

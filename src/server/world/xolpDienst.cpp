@@ -1,0 +1,156 @@
+#include "server/world/xolpDienst.h"
+
+#include "server/world/TpCore.h"
+
+namespace xolvan {
+namespace {
+
+// The first `count` characters of a UTF-8 text.
+std::string_view FirstCharacters(std::string_view text, std::size_t count) {
+  std::size_t seen = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
+      if (seen == count) return text.substr(0, i);
+      ++seen;
+    }
+  }
+  return text;
+}
+
+const char* YesNo(bool b) {
+  return b ? "j" : "n";
+}
+
+std::int64_t WholeMinutes(std::int32_t seconds) {
+  return RoundHalfEven(seconds / 60.0);
+}
+
+}  // namespace
+
+TpRijplan DienstKopie(const TpTreindienst& dienst) {
+  return dienst.Punten;
+}
+
+TpRijplan TpCore::RijplanVanaf(std::string_view treinnummer, std::string_view station) const {
+  TpRijplan plan;
+  for (const TpTreindienst& dienst : Treindiensten) {
+    if (dienst.Naam != treinnummer) continue;
+    auto from = dienst.Punten.begin();
+    if (!station.empty()) {
+      while (from != dienst.Punten.end() && from->Station != station) ++from;
+    }
+    plan.assign(from, dienst.Punten.end());
+    for (TpRijplanPunt& punt : plan) punt.Verwerkt = false;
+    break;
+  }
+  return plan;
+}
+
+void VertragingZetten(TpTreinInfo& info, std::int32_t vertraging, std::uint8_t soort,
+                      std::string_view post) {
+  if (info.Soort == 0 && soort == 1) return;
+  if (soort != info.Soort) {
+    info.Soort = soort;
+    info.Gewijzigd = true;
+  }
+  const std::int64_t oldMinutes = WholeMinutes(info.Vertraging);
+  const std::int64_t newMinutes = WholeMinutes(vertraging);
+  if (oldMinutes != newMinutes || (info.Post.empty() && !post.empty() && newMinutes != 0)) {
+    info.Post = std::string(post);
+    info.Gewijzigd = true;
+  }
+  if (vertraging != info.Vertraging) {
+    info.Vertraging = vertraging;
+    info.Gewijzigd = true;
+  }
+}
+
+std::string PuntRegel(const TpRijplanPunt& punt, bool kort) {
+  std::string line = PadString(FirstCharacters(punt.Station, 14), 16, ' ', true);
+  line += PadString(punt.Spoor, 6, ' ', true);
+  line += PadString(FormatClock(punt.Aankomst, false), 5, ' ', false);
+  line += PadString(FormatClock(punt.Vertrek, false), 9, ' ', false);
+  if (!kort) {
+    line += PadString(FormatMinSec(punt.Wachttijd), 9, ' ', false);
+    line += "    ";
+    line += PadString(YesNo(punt.Stop), 2, ' ', true);
+  }
+  line += "     ";
+  line += PadString(YesNo(punt.Koppelen), 8, ' ', true);
+  line += PadString(YesNo(punt.Keren), 4, ' ', true);
+  if (punt.HeeftNieuwNummer) line += "N:" + punt.NieuwNummer + " ";
+  if (punt.LoskoppelAantal != 0) {
+    if (kort) {
+      line += "L:" + punt.LoskoppelNummer;
+    } else {
+      line += "L:" + std::to_string(punt.LoskoppelAantal) + "," + punt.LoskoppelNummer;
+      if (punt.LoskoppelKeren) line += ",K";
+    }
+  }
+  return line;
+}
+
+TpTreinInfo& TpCore::GeefTreinInfo(std::string_view treinnummer) {
+  for (TpTreinInfo& info : TreinInfos) {
+    if (info.Treinnummer == treinnummer) return info;
+  }
+  TpTreinInfo& info = TreinInfos.emplace_back();
+  info.Treinnummer = std::string(treinnummer);
+  return info;
+}
+
+void TpCore::VerwijderTreinInfo(std::string_view treinnummer) {
+  for (auto it = TreinInfos.begin(); it != TreinInfos.end(); ++it) {
+    if (it->Treinnummer == treinnummer) {
+      TreinInfos.erase(it);
+      return;
+    }
+  }
+}
+
+void WritePlanPoint(RecordWriter& f, const TpRijplanPunt& punt, bool opgeslagen) {
+  WriteString(f, punt.Station);
+  WriteString(f, punt.Spoor);
+  WriteInteger(f, punt.Aankomst);
+  WriteInteger(f, punt.Vertrek);
+  WriteInteger(f, punt.Wachttijd);
+  WriteBoolean(f, punt.Stop);
+  WriteBoolean(f, punt.Keren);
+  WriteString(f, punt.HeeftNieuwNummer ? punt.NieuwNummer : std::string());
+  WriteInteger(f, punt.LoskoppelAantal);
+  WriteString(f, punt.LoskoppelNummer);
+  WriteBoolean(f, punt.LoskoppelKeren);
+  WriteBoolean(f, punt.Koppelen);
+  if (opgeslagen) WriteBoolean(f, punt.Verwerkt);
+}
+
+TpRijplanPunt ReadPlanPoint(RecordReader& f, bool opgeslagen) {
+  TpRijplanPunt punt;
+  punt.Station = ReadString(f);
+  punt.Spoor = ReadString(f);
+  punt.Aankomst = ReadInteger(f);
+  punt.Vertrek = ReadInteger(f);
+  punt.Wachttijd = ReadInteger(f);
+  punt.Stop = ReadBoolean(f);
+  punt.Keren = ReadBoolean(f);
+  punt.NieuwNummer = ReadString(f);
+  punt.HeeftNieuwNummer = !punt.NieuwNummer.empty();
+  punt.LoskoppelAantal = ReadInteger(f);
+  punt.LoskoppelNummer = ReadString(f);
+  punt.LoskoppelKeren = ReadBoolean(f);
+  punt.Koppelen = ReadBoolean(f);
+  if (opgeslagen) punt.Verwerkt = ReadBoolean(f);
+  return punt;
+}
+
+void WritePlan(RecordWriter& f, const TpRijplan& plan, bool opgeslagen) {
+  WriteInteger(f, static_cast<std::int32_t>(plan.size()));
+  for (const TpRijplanPunt& punt : plan) WritePlanPoint(f, punt, opgeslagen);
+}
+
+void ReadPlan(RecordReader& f, bool opgeslagen, TpRijplan& plan) {
+  const std::int32_t count = ReadInteger(f);
+  for (std::int32_t i = 0; i < count; ++i) plan.push_back(ReadPlanPoint(f, opgeslagen));
+}
+
+}  // namespace xolvan

@@ -1,0 +1,91 @@
+#pragma once
+// The timetable of a simulation: train services (per train number the stations it passes or
+// serves, with times and what it does there), the appearance list (when and where each train
+// enters the area, with which rolling stock) and the delays announced to the signaller's train
+// describer.
+//
+// The lists live in TpCore and are filled by DienstregelingLezen from a timetable file or the first
+// block of a saved game, and by the timetable editor. The core step walks the appearance list and
+// gives an entering train its own copy of its service's points (RijplanVanaf); the train consumes
+// that copy, the service itself never changes while the simulation runs.
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+
+#include "base/xolpTijd.h"
+#include "base/xolvMisc.h"
+#include "server/world/xolpMaterieel.h"
+#include "server/world/xolpSporen.h"
+
+namespace xolvan {
+
+// One timetable point. A new point has no times, no flags, empty texts and no uncoupling.
+struct TpRijplanPunt {
+  std::string Station;
+  std::string Spoor;              // "-" and "0" accept any platform
+  ClockValue Aankomst = kNoTime;  // passing time when the train does not stop
+  ClockValue Vertrek = kNoTime;
+  std::int32_t Wachttijd = -1;  // minimum dwell in seconds
+  bool Stop = false;
+  bool Keren = false;
+  bool HeeftNieuwNummer = false;  // true exactly when NieuwNummer is not empty
+  std::string NieuwNummer;
+  std::int32_t LoskoppelAantal = 0;  // negative: that many units stay at the front
+  std::string LoskoppelNummer;
+  bool LoskoppelKeren = false;
+  bool Koppelen = false;
+  bool Verwerkt = false;  // the train has handled its arrival here; saved games only
+};
+
+// Points in running order.
+using TpRijplan = std::deque<TpRijplanPunt>;
+
+struct TpTreindienst {
+  std::string Naam;  // train number
+  TpRijplan Punten;
+};
+
+// One appearance of a train at the edge of the area.
+struct TpVerschijnItem {
+  std::string Treinnummer;
+  ClockValue Tijd = 0;
+  TpVerschijnPunt* VerschijnPunt = nullptr;  // none: the item never enters
+  std::string StartStation;                  // empty: the timetable starts at its first point
+  TpWagonLijst Wagons;
+  std::string Voorganger;      // train whose departure from the area this one waits for; "-" none
+  std::int32_t Wachttijd = 0;  // seconds after Voorganger left
+  bool Verschenen = false;
+  bool VoorgangerWeg = false;
+  ClockValue VoorgangerWegTijd = 0;
+};
+
+// A delay announced to the train describer.
+struct TpTreinInfo {
+  std::string Treinnummer;
+  std::int32_t Vertraging = 0;  // seconds
+  std::uint8_t Soort = 1;       // 1 the server's estimate ("st"), 0 set by the signaller ("ex")
+  std::string Post;
+  bool Gewijzigd = false;
+};
+
+TpRijplan DienstKopie(const TpTreindienst& dienst);
+
+// Updates an announced delay; the signaller's own value is never overwritten by an estimate.
+void VertragingZetten(TpTreinInfo& info, std::int32_t vertraging, std::uint8_t soort,
+                      std::string_view post);
+
+// One line of fixed columns for a list of points: the long form in the timetable editor, the
+// short one (without dwell and stop columns) in the train status answer.
+std::string PuntRegel(const TpRijplanPunt& punt, bool kort);
+
+// A point as stored in timetables; `opgeslagen` adds the saved-game field Verwerkt. Reading sets
+// HeeftNieuwNummer from NieuwNummer, and Verwerkt false without `opgeslagen`.
+void WritePlanPoint(RecordWriter& f, const TpRijplanPunt& punt, bool opgeslagen);
+TpRijplanPunt ReadPlanPoint(RecordReader& f, bool opgeslagen);
+// Count, then the points.
+void WritePlan(RecordWriter& f, const TpRijplan& plan, bool opgeslagen);
+void ReadPlan(RecordReader& f, bool opgeslagen, TpRijplan& plan);
+
+}  // namespace xolvan
