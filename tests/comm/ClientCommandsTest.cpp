@@ -50,8 +50,7 @@ TvMessageWie Party(std::string soort, std::string nummer = "") {
   return TvMessageWie{std::move(soort), std::move(nummer)};
 }
 
-TvTreinInfo Info(std::string nummer, std::uint8_t soort, std::int32_t vertraging,
-                 std::string post) {
+TvTreinInfo Info(std::string nummer, DelaySource soort, std::int32_t vertraging, std::string post) {
   TvTreinInfo info;
   info.Treinnummer = std::move(nummer);
   info.Soort = soort;
@@ -101,13 +100,20 @@ TEST(ClientCommands, EachOperationSendsItsExactTextOrNothing) {
       {"train number cleared", [](ClientEnd& c) { c.send.SendTreinnummer(*c.meetpunt, ""); },
        "m:101,"},
       {"estimated delay, early",
-       [](ClientEnd& c) { c.send.SendTreinInfo(Info("1234", 0, -90, "Zwolle")); },
+       [](ClientEnd& c) {
+         c.send.SendTreinInfo(Info("1234", DelaySource::Estimated, -90, "Zwolle"));
+       },
        "ti:1234,v,st,-90,Zwolle"},
       {"measured delay, post with comma",
-       [](ClientEnd& c) { c.send.SendTreinInfo(Info("1234", 1, 300, "Post, oost")); },
+       [](ClientEnd& c) {
+         c.send.SendTreinInfo(Info("1234", DelaySource::Measured, 300, "Post, oost"));
+       },
        "ti:1234,v,ex,300,Post, oost"},
       {"delay of unknown kind",
-       [](ClientEnd& c) { c.send.SendTreinInfo(Info("1234", 2, 300, "Zwolle")); }, nullptr},
+       [](ClientEnd& c) {
+         c.send.SendTreinInfo(Info("1234", static_cast<DelaySource>(2), 300, "Zwolle"));
+       },
+       nullptr},
       {"call repair service", [](ClientEnd& c) { c.send.SendBel(Party("r")); }, "comm_bel:r"},
       {"call train", [](ClientEnd& c) { c.send.SendBel(Party("t", "1234")); }, "comm_bel:t,1234"},
       {"call unknown party", [](ClientEnd& c) { c.send.SendBel(Party("x", "1234")); }, nullptr},

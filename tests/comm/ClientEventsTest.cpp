@@ -53,8 +53,8 @@ struct ClientReader {
     };
     read.OnOverweg = [this](TvOverweg& o) { Log("overweg " + o.Naam + " " + Num(o.Gesloten)); };
     read.OnTreinInfo = [this](const TvTreinInfo& i) {
-      Log("treininfo " + i.Treinnummer + " " + Num(i.Soort) + " " + std::to_string(i.Vertraging) +
-          " " + i.Post);
+      Log("treininfo " + i.Treinnummer + " " + Num(static_cast<int>(i.Soort)) + " " +
+          std::to_string(i.Vertraging) + " " + i.Post);
     };
     read.OnStatusRegel = [this](const std::string& t) { Log("status " + t); };
     read.OnBel = [this](const TvMessageWie& w) { Log("bel " + Who(w)); };

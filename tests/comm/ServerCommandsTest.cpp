@@ -63,7 +63,7 @@ TEST(ServerCommands, RefusesWithTheReasonOfEachCase) {
     // A refusal changes nothing: no call, no train information, no point movement.
     EXPECT_TRUE(w.core.Telefoongesprekken.empty()) << c.what;
     EXPECT_TRUE(w.core.TreinInfos.empty()) << c.what;
-    EXPECT_EQ(w.core.ZoekWissel("P1")->Stand, 0) << c.what;
+    EXPECT_EQ(w.core.ZoekWissel("P1")->Stand, PointPosition::Straight) << c.what;
   }
 }
 
@@ -73,8 +73,8 @@ TEST(ServerCommands, ThrowsAPointAndReportsItsEndPositionWhenTheMovementEnds) {
   ScriptedRandom draws(Draws({0.4, 0.9}));
   EXPECT_EQ(w.Command("w:P1,a"), Lines{"ok"});
   TpWissel& point = *w.core.ZoekWissel("P1");
-  EXPECT_EQ(point.Stand, 2);
-  EXPECT_EQ(point.DoelStand, 1);
+  EXPECT_EQ(point.Stand, PointPosition::Moving);
+  EXPECT_EQ(point.DoelStand, PointPosition::Diverging);
   EXPECT_EQ(w.Run(4), Lines{"w:P1,u"});
   EXPECT_EQ(w.Run(1), Lines{"w:P1,a"}) << "in the first step of the fourth second";
 }
@@ -82,7 +82,10 @@ TEST(ServerCommands, ThrowsAPointAndReportsItsEndPositionWhenTheMovementEnds) {
 TEST(ServerCommands, SetsTheSignallersCommandOfASignal) {
   ServerWorld w;
   TpSein& sein = *w.core.ZoekSein("S1");
-  const std::pair<const char*, int> cases[] = {{"s:S1,g", 1}, {"s:S1,gk", 2}, {"s:S1,r", 0}};
+  const std::pair<const char*, SignalCommand> cases[] = {
+      {"s:S1,g", SignalCommand::Proceed},
+      {"s:S1,gk", SignalCommand::ProceedOntoOccupiedTrack},
+      {"s:S1,r", SignalCommand::Stop}};
   for (const auto& [command, bediening] : cases) {
     EXPECT_EQ(w.Command(command), Lines{"ok"}) << command;
     EXPECT_EQ(sein.Bediening, bediening) << command;
@@ -137,10 +140,10 @@ TEST(ServerCommands, OpensACrossingThatHadNotYetClosedWithoutReportingIt) {
   ServerWorld w;
   TpOverweg& crossing = *w.core.ZoekOverweg("OW1");
   EXPECT_EQ(w.Command("o:OW1,s"), Lines{"ok"});
-  EXPECT_EQ(crossing.Toestand, 1);
+  EXPECT_EQ(crossing.Toestand, CrossingState::Closing);
   EXPECT_TRUE(w.Run(5).empty());
   EXPECT_EQ(w.Command("o:OW1,o"), Lines{"ok"});
-  EXPECT_EQ(crossing.Toestand, 0);
+  EXPECT_EQ(crossing.Toestand, CrossingState::Open);
   EXPECT_TRUE(w.Run(30).empty());
   EXPECT_EQ(w.Command("o:OW1,s"), Lines{"ok"});
   EXPECT_TRUE(w.Run(24).empty());
@@ -270,7 +273,7 @@ TEST(ServerReports, RecordsAnAnnouncedDelayAndReportsIt) {
   const TpTreinInfo& info = w.core.TreinInfos.front();
   EXPECT_EQ(info.Treinnummer, "1234");
   EXPECT_EQ(info.Vertraging, -90);
-  EXPECT_EQ(info.Soort, 0);
+  EXPECT_EQ(info.Soort, DelayKind::Measured);
   EXPECT_EQ(info.Post, "Post, Noord");
   w.received.clear();
   w.sendMsg.MeldTreinInfo(info);

@@ -24,21 +24,21 @@ TEST(ServerEvents, ElementReportsCarryTheStateOfTheElement) {
       {"point diverging",
        [](ServerWorld& w) {
          TpWissel& p = *w.core.ZoekWissel("P1");
-         p.Stand = 1;
+         p.Stand = PointPosition::Diverging;
          w.sendMsg.MeldWissel(p);
        },
        {"w:P1,a"}},
       {"point moving",
        [](ServerWorld& w) {
          TpWissel& p = *w.core.ZoekWissel("P1");
-         p.Stand = 2;
+         p.Stand = PointPosition::Moving;
          w.sendMsg.MeldWissel(p);
        },
        {"w:P1,u"}},
       {"failed point in an end position",
        [](ServerWorld& w) {
          TpWissel& p = *w.core.ZoekWissel("P1");
-         p.Defect = 1;
+         p.Defect = PointFault::CuredByThrowing;
          w.sendMsg.MeldWissel(p);
        },
        {"w:P1,u"}},
@@ -89,7 +89,9 @@ TEST(ServerEvents, ElementReportsCarryTheStateOfTheElement) {
       {"crossing in each state",
        [](ServerWorld& w) {
          TpOverweg& o = *w.core.ZoekOverweg("OW1");
-         for (std::uint8_t state = 0; state <= 4; ++state) {
+         for (CrossingState state :
+              {CrossingState::Open, CrossingState::Closing, CrossingState::BarriersLowering,
+               CrossingState::Closed, CrossingState::Opening}) {
            o.Toestand = state;
            w.sendMsg.MeldOverweg(o);
          }
@@ -101,7 +103,8 @@ TEST(ServerEvents, ElementReportsCarryTheStateOfTheElement) {
          info.Treinnummer = "1234";
          info.Vertraging = 120;
          info.Post = "Ut";
-         for (std::uint8_t soort = 0; soort <= 2; ++soort) {
+         for (DelayKind soort :
+              {DelayKind::Measured, DelayKind::Estimated, static_cast<DelayKind>(2)}) {
            info.Soort = soort;
            w.sendMsg.MeldTreinInfo(info);
          }

@@ -129,8 +129,8 @@ TEST_F(HostTest, APhysicalErrorStopsTheSimulationForGood) {
   StartGame();
   // A train that enters towards a point in motion cannot find its signal.
   TpWissel& w1 = *Core().ZoekWissel("W1");
-  w1.Stand = 2;
-  w1.DoelStand = 0;
+  w1.Stand = PointPosition::Moving;
+  w1.DoelStand = PointPosition::Straight;
   w1.KlaarTijd = MakeClock(23, 0, 0);
   TpVerschijnItem& item = Core().VerschijnItems.emplace_front();
   item.Treinnummer = "999";

@@ -89,15 +89,15 @@ TEST_F(SavedGameTest, TheWorldStateSurvivesLoading) {
   StartBusyGame();
   host.RunSteps(7);
   TpWissel& w1 = *Core().ZoekWissel("W1");
-  w1.Stand = 2;
-  w1.DoelStand = 1;
+  w1.Stand = PointPosition::Moving;
+  w1.DoelStand = PointPosition::Diverging;
   w1.KlaarTijd = SimClock() + 3;
   TpSein& s2 = *Core().ZoekSein("S2");
   s2.GeelDefect = true;
   s2.GeelDefectTot = MakeClock(9, 0, 0);
   TpTreinInfo& info = Core().GeefTreinInfo("1234");
   info.Vertraging = 120;
-  info.Soort = 0;
+  info.Soort = DelayKind::Measured;
   info.Post = "Oost";
   const std::int32_t tick = Core().TickTeller;
   ASSERT_NE(tick, 0);
@@ -108,18 +108,18 @@ TEST_F(SavedGameTest, TheWorldStateSurvivesLoading) {
   ASSERT_TRUE(host.OpenSavedGame(savePath));
   EXPECT_EQ(Core().TickTeller, tick);
   TpWissel& loaded = *Core().ZoekWissel("W1");
-  EXPECT_EQ(loaded.Stand, 2);
+  EXPECT_EQ(loaded.Stand, PointPosition::Moving);
   EXPECT_TRUE(Core().ZoekSein("S2")->GeelDefect);
   EXPECT_EQ(Core().ZoekSein("S2")->GeelDefectTot, MakeClock(9, 0, 0));
   const TpTreinInfo& loadedInfo = Core().GeefTreinInfo("1234");
   EXPECT_EQ(loadedInfo.Vertraging, 120);
-  EXPECT_EQ(loadedInfo.Soort, 0);
+  EXPECT_EQ(loadedInfo.Soort, DelayKind::Measured);
   EXPECT_EQ(loadedInfo.Post, "Oost");
   // The point completes its movement at the stored time.
   const ClockValue klaar = loaded.KlaarTijd;
   host.RunUntil(klaar);
   host.RunSteps(1);
-  EXPECT_EQ(loaded.Stand, 1);
+  EXPECT_EQ(loaded.Stand, PointPosition::Diverging);
 }
 
 TEST_F(SavedGameTest, AGameSavedWhilePausedRunsAfterLoading) {

@@ -168,9 +168,9 @@ void TvReadMsg::ReadTreinInfo(std::string_view args) {
   info.Treinnummer = NextField(args);
   const std::string_view soort = NextField(args);
   if (soort == "st") {
-    info.Soort = 0;
+    info.Soort = DelaySource::Estimated;
   } else if (soort == "ex") {
-    info.Soort = 1;
+    info.Soort = DelaySource::Measured;
   } else {
     return;
   }

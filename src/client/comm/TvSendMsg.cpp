@@ -104,9 +104,17 @@ void TvSendMsg::SendTreinnummer(const TvMeetpunt& meetpunt, const std::string& n
 }
 
 void TvSendMsg::SendTreinInfo(const TvTreinInfo& info) {
-  if (info.Soort > 1) return;
-  Send("ti:" + info.Treinnummer + ",v," + (info.Soort == 0 ? "st," : "ex,") +
-       std::to_string(info.Vertraging) + "," + info.Post);
+  const char* soort = nullptr;
+  switch (info.Soort) {
+    case DelaySource::Estimated:
+      soort = ",v,st,";
+      break;
+    case DelaySource::Measured:
+      soort = ",v,ex,";
+      break;
+  }
+  if (!soort) return;
+  Send("ti:" + info.Treinnummer + soort + std::to_string(info.Vertraging) + "," + info.Post);
 }
 
 void TvSendMsg::SendBel(const TvMessageWie& wie) {

@@ -205,7 +205,7 @@ void WriteLine(RecordWriter& f, const TvProcesPlanPunt& r, bool history) {
   WriteByte(f, r.Positie);
   if (history) {
     WriteInteger(f, r.Vertraging);
-    WriteByte(f, r.VertragingSoort == kVertragingGemeten ? kSavedMeasured : kSavedEstimated);
+    WriteByte(f, r.VertragingSoort == DelaySource::Measured ? kSavedMeasured : kSavedEstimated);
     WriteString(f, r.VertragingPost);
   }
   WriteInteger(f, r.VerwerkteVertraging);
@@ -237,7 +237,8 @@ TvProcesPlanPunt ReadLine(RecordReader& f, bool history, int versie, const TvCor
   if (r.Positie > kPositieAnderBijSein) r.Positie = kPositieNiet;
   if (history) {
     r.Vertraging = ReadInteger(f);
-    r.VertragingSoort = ReadByte(f) == kSavedMeasured ? kVertragingGemeten : kVertragingGeschat;
+    r.VertragingSoort =
+        ReadByte(f) == kSavedMeasured ? DelaySource::Measured : DelaySource::Estimated;
     r.VertragingPost = ReadString(f);
   }
   r.VerwerkteVertraging = ReadInteger(f);
@@ -486,7 +487,7 @@ void TProcesPlan::MeetpuntKiezen(TvProcesPlanPunt& regel) {
 
 void TProcesPlan::RegelSplitsen(TvProcesPlanPunt& regel, const TvPrlRijweg& gezetteKeten,
                                 const std::string& spoor) {
-  // 1. The variant from the stop track that runs on over the routes of the present chain.
+  // The variant from the stop track that runs on over the routes of the present chain.
   const std::vector<TvRijweg*>& keten = gezetteKeten.Rijwegen;
   std::uint8_t variant = 0;
   for (std::uint8_t i = 0; i <= kMaxDwang; ++i) {
@@ -501,7 +502,7 @@ void TProcesPlan::RegelSplitsen(TvProcesPlanPunt& regel, const TvPrlRijweg& geze
     }
   }
 
-  // 2. The part already set goes to the history.
+  // The part already set goes to the history.
   std::list<TvProcesPlanPunt> deel(1);
   TvProcesPlanPunt& gezet = deel.front();
   gezet.Treinnummer = regel.Treinnummer;
@@ -521,14 +522,14 @@ void TProcesPlan::RegelSplitsen(TvProcesPlanPunt& regel, const TvPrlRijweg& geze
   gezet.MeetpuntVast = regel.Activiteit == PlanActiviteit::Aankomst;
   PutInHistory(deel, deel.begin());
 
-  // 3. The line itself continues from the stop track.
+  // The line itself continues from the stop track.
   regel.VanSpoor = spoor;
   regel.Dwang = variant;
   regel.RouteBekend = false;
   regel.MeetpuntVast = TimedAtFirstSignal(regel.Activiteit);
   RouteOplossen(regel);
 
-  // 4.
+  // The signaller reads in the log what changed.
   Schrijf("Procesplan: Regel aangepast: trein " + regel.Treinnummer + " moet verder van spoor " +
           regel.VanSpoor + " naar spoor " + regel.NaarSpoor);
 }
@@ -610,7 +611,7 @@ void TProcesPlan::NummerGemeld(TvMeetpunt& meetpunt) {
   const std::string nummer = meetpunt.Treinnummer;
   if (nummer.empty()) return;
 
-  // 1. Delay measurement. Nested events may add history lines at the front while a command
+  // Delay measurement. Nested events may add history lines at the front while a command
   // waits; the walk goes on behind them.
   for (TvProcesPlanPunt& h : historie_) {
     if (h.MeetMeetpunt != &meetpunt || h.Treinnummer != nummer) continue;
@@ -624,15 +625,15 @@ void TProcesPlan::NummerGemeld(TvMeetpunt& meetpunt) {
       Gewijzigd = true;
     }
     h.Vertraging = static_cast<std::int32_t>(delay);
-    if (h.VertragingSoort != kVertragingGemeten) {
-      h.VertragingSoort = kVertragingGemeten;
+    if (h.VertragingSoort != DelaySource::Measured) {
+      h.VertragingSoort = DelaySource::Measured;
       Gewijzigd = true;
     }
-    const TvTreinInfo info{nummer, h.Vertraging, kVertragingGemeten, naam_};
+    const TvTreinInfo info{nummer, h.Vertraging, DelaySource::Measured, naam_};
     SendQuietly([&] { zender_.SendTreinInfo(info); });
   }
 
-  // 2. New numbers at the destination, given once.
+  // New numbers at the destination, given once.
   for (TvProcesPlanPunt& h : historie_) {
     if (h.EindMeetpunt != &meetpunt || h.Treinnummer != nummer || h.NieuwNummer.empty() ||
         h.NieuwNummerGezet) {
@@ -644,7 +645,7 @@ void TProcesPlan::NummerGemeld(TvMeetpunt& meetpunt) {
     }
   }
 
-  // 3. Automatic setting for the train's pending lines.
+  // Automatic setting for the train's pending lines.
   TreinGenomen = false;
   if (!ARIAan) return;
   std::vector<TvProcesPlanPunt*> walk;

@@ -25,6 +25,7 @@
 #include "base/Errors.h"
 #include "base/xolpTijd.h"
 #include "base/xolvMisc.h"
+#include "client/model/xolvTreinInfo.h"
 
 namespace xolvan {
 
@@ -34,7 +35,6 @@ class TvCore;
 class TvSendMsg;
 struct TvMeetpunt;
 struct TvPrlRijweg;
-struct TvTreinInfo;
 
 // A process-plan file holds a line that cannot be read; the text can be shown as it is.
 class EProcesplanSyntaxError : public EXolvanError {
@@ -60,9 +60,6 @@ inline constexpr std::uint8_t kPositieAangekondigd = 1;  // on the announcement 
 inline constexpr std::uint8_t kPositieBijSein = 2;       // at or coming to the start signal
 inline constexpr std::uint8_t kPositieAnderBijSein = 3;  // present, another train at the signal
 
-inline constexpr std::uint8_t kVertragingGeschat = 0;
-inline constexpr std::uint8_t kVertragingGemeten = 1;
-
 struct TvProcesPlanPunt {
   std::string Treinnummer;
   PlanActiviteit Activiteit = PlanActiviteit::Doorkomst;
@@ -83,7 +80,7 @@ struct TvProcesPlanPunt {
   std::uint8_t Volgorde = 0;
   bool RestNummerGezet = false;
   std::int32_t Vertraging = 0;  // seconds, positive when late
-  std::uint8_t VertragingSoort = kVertragingGeschat;
+  DelaySource VertragingSoort = DelaySource::Estimated;
   std::string VertragingPost;
   std::int32_t VerwerkteVertraging = 0;  // the part of the delay worked into InstelTijd
   TvMeetpunt* MeetMeetpunt = nullptr;    // where the train is timed after execution

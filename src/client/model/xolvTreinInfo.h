@@ -6,10 +6,17 @@
 
 namespace xolvan {
 
+// Whether a delay is the server's estimate or was measured by a process plan; sent as "st" and
+// "ex".
+enum class DelaySource : std::uint8_t {
+  Estimated = 0,
+  Measured = 1,
+};
+
 struct TvTreinInfo {
   std::string Treinnummer;
   std::int32_t Vertraging = 0;  // seconds, positive when late
-  std::uint8_t Soort = 0;       // 0 an estimate ("st"), 1 measured ("ex")
+  DelaySource Soort = DelaySource::Estimated;
   std::string Post;             // the process plan that measured it
 };
 

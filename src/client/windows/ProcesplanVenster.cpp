@@ -26,7 +26,7 @@ std::string DelayText(const TvProcesPlanPunt& r) {
   const std::int32_t minuten = RoundedMinutes(r.Vertraging);
   if (minuten == 0 && r.VertragingPost.empty()) return {};
   std::string text = (minuten >= 0 ? "+" : "") + std::to_string(minuten);
-  if (r.VertragingSoort == kVertragingGeschat) text = "V" + text;
+  if (r.VertragingSoort == DelaySource::Estimated) text = "V" + text;
   return text;
 }
 

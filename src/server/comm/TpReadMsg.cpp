@@ -154,11 +154,11 @@ void TpReadMsg::Send(const std::string& message) {
 void TpReadMsg::Wissel(std::string_view args) {
   TpWissel* wissel = core_->ZoekWissel(NextField(args));
   if (wissel == nullptr) return SendErr("unknown point");
-  std::uint8_t stand;
+  PointPosition stand;
   if (args == "r") {
-    stand = 0;
+    stand = PointPosition::Straight;
   } else if (args == "a") {
-    stand = 1;
+    stand = PointPosition::Diverging;
   } else {
     return SendErr("unknown direction");
   }
@@ -170,11 +170,11 @@ void TpReadMsg::Sein(std::string_view args) {
   TpSein* sein = core_->ZoekSein(NextField(args));
   if (sein == nullptr) return SendErr("unknown signal");
   if (args == "g") {
-    sein->Bediening = 1;
+    sein->Bediening = SignalCommand::Proceed;
   } else if (args == "gk") {
-    sein->Bediening = 2;
+    sein->Bediening = SignalCommand::ProceedOntoOccupiedTrack;
   } else if (args == "r") {
-    sein->Bediening = 0;
+    sein->Bediening = SignalCommand::Stop;
   } else {
     return SendErr("unknown signal message");
   }
@@ -303,7 +303,8 @@ void TpReadMsg::TreinInfo(std::string_view args) {
   if (soort != "st" && soort != "ex") return SendErr("invalid delay type.");
   const auto vertraging = Int32(WholeNumber(NextField(args)));
   if (!vertraging) return SendErr("delay is invalid number.");
-  VertragingZetten(core_->GeefTreinInfo(nummer), *vertraging, soort == "st" ? 1 : 0, args);
+  VertragingZetten(core_->GeefTreinInfo(nummer), *vertraging,
+                   soort == "st" ? DelayKind::Estimated : DelayKind::Measured, args);
   SendOk();
 }
 

@@ -79,8 +79,9 @@ void TpSendMsg::Report(Build&& build) {
 void TpSendMsg::MeldWissel(const TpWissel& wissel) {
   Report([&](std::string& s) {
     const char* stand = ",u";
-    if (wissel.Defect == 0 && wissel.Stand == 0) stand = ",r";
-    if (wissel.Defect == 0 && wissel.Stand == 1) stand = ",a";
+    // A failed point is reported undetermined whatever it lies in.
+    if (wissel.Defect == PointFault::None && wissel.Stand == PointPosition::Straight) stand = ",r";
+    if (wissel.Defect == PointFault::None && wissel.Stand == PointPosition::Diverging) stand = ",a";
     s.append("w:").append(wissel.Naam).append(stand);
     return true;
   });
@@ -120,16 +121,30 @@ void TpSendMsg::MeldSein(const TpSein& sein) {
 
 void TpSendMsg::MeldOverweg(const TpOverweg& overweg) {
   Report([&](std::string& s) {
-    if (overweg.Toestand == 1 || overweg.Toestand == 2) return false;
-    s.append("o:").append(overweg.Naam).append(overweg.Toestand == 3 ? ",s" : ",o");
+    if (overweg.Toestand == CrossingState::Closing ||
+        overweg.Toestand == CrossingState::BarriersLowering) {
+      return false;
+    }
+    s.append("o:")
+        .append(overweg.Naam)
+        .append(overweg.Toestand == CrossingState::Closed ? ",s" : ",o");
     return true;
   });
 }
 
 void TpSendMsg::MeldTreinInfo(const TpTreinInfo& info) {
   Report([&](std::string& s) {
-    if (info.Soort > 1) return false;
-    s.append("ti:").append(info.Treinnummer).append(info.Soort == 1 ? ",st," : ",ex,");
+    const char* soort = nullptr;
+    switch (info.Soort) {
+      case DelayKind::Measured:
+        soort = ",ex,";
+        break;
+      case DelayKind::Estimated:
+        soort = ",st,";
+        break;
+    }
+    if (!soort) return false;
+    s.append("ti:").append(info.Treinnummer).append(soort);
     AppendNumber(s, info.Vertraging);
     s.append(",").append(info.Post);
     return true;

@@ -9,32 +9,33 @@ namespace xolvan {
 // ---- Level crossings ----
 
 void OverwegSluiten(TpOverweg& overweg) {
-  if (overweg.Toestand == 0) {
-    overweg.Toestand = 1;
+  if (overweg.Toestand == CrossingState::Open) {
+    overweg.Toestand = CrossingState::Closing;
     overweg.Tijd = SimClock() + 12;
-  } else if (overweg.Toestand == 4) {
-    overweg.Toestand = 2;
+  } else if (overweg.Toestand == CrossingState::Opening) {
+    overweg.Toestand = CrossingState::BarriersLowering;
     overweg.Tijd = SimClock() + 10;
   }
 }
 
 void OverwegOpenen(TpOverweg& overweg) {
   switch (overweg.Toestand) {
-    case 1:
-      overweg.Toestand = 0;
+    case CrossingState::Closing:
+      overweg.Toestand = CrossingState::Open;
       overweg.Tijd = kNoTime;
       break;
-    case 2:
-      overweg.Toestand = 4;
+    case CrossingState::BarriersLowering:
+      overweg.Toestand = CrossingState::Opening;
       overweg.Tijd = SimClock() + 10;
       break;
-    case 3:
+    case CrossingState::Closed:
       // The barriers start to rise at once, and the road is reported open from that moment.
-      overweg.Toestand = 4;
+      overweg.Toestand = CrossingState::Opening;
       overweg.Tijd = SimClock() + 10;
       overweg.Gewijzigd = true;
       break;
-    default:
+    case CrossingState::Open:
+    case CrossingState::Opening:
       break;
   }
 }
@@ -100,7 +101,8 @@ void TpCoreStap::WisselsBijwerken() {
   const ClockValue now = SimClock();
   for (TpWissel& wissel : core_.Wissels) {
     // A failed point never finishes its movement.
-    if (wissel.Defect == 0 && wissel.Stand != wissel.DoelStand && now >= wissel.KlaarTijd) {
+    if (wissel.Defect == PointFault::None && wissel.Stand != wissel.DoelStand &&
+        now >= wissel.KlaarTijd) {
       wissel.Stand = wissel.DoelStand;
       wissel.Gewijzigd = true;
     }
@@ -155,21 +157,22 @@ void TpCoreStap::ErlaubnissenBijwerken() {
 void TpCoreStap::OverwegenBijwerken() {
   const ClockValue now = SimClock();
   for (TpOverweg& overweg : core_.Overwegen) {
-    const bool inTransition =
-        overweg.Toestand == 1 || overweg.Toestand == 2 || overweg.Toestand == 4;
+    const bool inTransition = overweg.Toestand == CrossingState::Closing ||
+                              overweg.Toestand == CrossingState::BarriersLowering ||
+                              overweg.Toestand == CrossingState::Opening;
     if (inTransition && now > overweg.Tijd) {
       switch (overweg.Toestand) {
-        case 1:
-          overweg.Toestand = 2;
+        case CrossingState::Closing:
+          overweg.Toestand = CrossingState::BarriersLowering;
           overweg.Tijd = now + 10;
           break;
-        case 2:
-          overweg.Toestand = 3;
+        case CrossingState::BarriersLowering:
+          overweg.Toestand = CrossingState::Closed;
           overweg.Tijd = kNoTime;
           overweg.Gewijzigd = true;
           break;
         default:
-          overweg.Toestand = 0;
+          overweg.Toestand = CrossingState::Open;
           overweg.Tijd = kNoTime;
           break;
       }

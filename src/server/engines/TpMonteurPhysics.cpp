@@ -82,9 +82,9 @@ void TpMonteurPhysics::Klaar(TpMonteur& monteur) {
     meetpunt->Gewijzigd = true;
   }
   std::string tekst;
-  if (wissel->Defect == 2) {
+  if (wissel->Defect == PointFault::NeedsTechnician) {
     // Only curable by the next throw, so the signaller must throw it once more.
-    wissel->Defect = 1;
+    wissel->Defect = PointFault::CuredByThrowing;
     tekst = "Wissel " + monteur.Opdracht.Naam + " zou nu weer moeten werken!";
   } else {
     tekst = "In wissel " + monteur.Opdracht.Naam + " kan ik geen defect ontdekken!";

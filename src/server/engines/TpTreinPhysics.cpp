@@ -110,7 +110,7 @@ void TpTreinPhysics::Rijden(TpTrein& trein) {
   const double massa = trein.Massa;
   const double v = trein.Snelheid / kKmhPerMs;
 
-  // 1.-3. Resistance, service braking, emergency deceleration, traction.
+  // Resistance, service braking, emergency deceleration, traction.
   const double rolling = massa * kGravity * kRollingResistance;
   const double resistance = rolling + 0.5 * kAirDensity * kFrontalArea * trein.Cw * v * v;
   const double service = std::max(0.0, std::trunc(massa * kServiceBrake - rolling));
@@ -120,13 +120,13 @@ void TpTreinPhysics::Rijden(TpTrein& trein) {
     force = static_cast<double>(RoundHalfEven(trein.Vermogen / v));
   }
 
-  // 4. Target speed.
+  // Target speed.
   std::int32_t doel = trein.MaxSnelheid;
   doel = LowerLimit(doel, trein.VoorseinSnelheid);
   doel = LowerLimit(doel, trein.AankondigingSnelheid);
   doel = LowerLimit(doel, trein.StationSnelheid);
 
-  // 5. Speed control.
+  // Speed control.
   if (trein.MaxSnelheid != -1 && trein.Snelheid > trein.MaxSnelheid + kOverspeed) {
     force = -trein.Remkracht;
   } else if (doel != -1 && trein.Snelheid > doel + kSpeedBand) {
@@ -135,28 +135,28 @@ void TpTreinPhysics::Rijden(TpTrein& trein) {
     force = static_cast<double>(RoundHalfEven(resistance));
   }
 
-  // 6.-8. What lies ahead.
+  // What lies ahead.
   Drive drive{force, v, service};
   LookAtSignals(trein, drive);
   LookAtPoints(trein, drive);
   LookAtTrains(trein, drive, anood);
 
-  // 9. Nobody can drive from the front.
+  // Nobody can drive from the front.
   if (!CabAtFront(trein)) drive.force = -trein.Remkracht;
 
-  // 10. Integration.
+  // Integration.
   const double a = (drive.force - resistance) / massa;
   const double newV = std::max(0.0, v + a * kStep);
   trein.Snelheid = newV * kKmhPerMs;
   if (trein.Snelheid <= kStandstill) trein.Snelheid = 0;
 
-  // 11. Position.
+  // Position.
   const double step = trein.Snelheid == 0 ? 0 : newV * kStep;
   trein.Positie += trein.Richting == 0 ? step : -step;
   trein.AfstandSeinLimiet += step;
   trein.AfstandBaanSnelheid += step;
 
-  // 12. Rail ends.
+  // Rail ends.
   CrossRailEnds(trein);
   if (stepping_) index_.Moved(trein);
 }
@@ -177,7 +177,7 @@ void TpTreinPhysics::LookAtSignals(TpTrein& trein, Drive& drive) {
     covered = d;
     TpSein& sein = *found.sein;
 
-    // 1.-3. What the object says to this train.
+    // What the object says to this train.
     bool stop = false;
     std::int32_t speed = -1;
     if (IsControlledOrAutomatic(sein)) {
@@ -195,7 +195,7 @@ void TpTreinPhysics::LookAtSignals(TpTrein& trein, Drive& drive) {
     }
     if (MoetStoppenBij(trein, sein)) stop = true;
 
-    // 4.-5. Brake when the object comes within the braking distance plus margin.
+    // Brake when the object comes within the braking distance plus margin.
     if (stop) {
       brakeFor(0, d);
     } else if (speed != -1) {
@@ -213,7 +213,8 @@ void TpTreinPhysics::LookAtPoints(const TpTrein& trein, Drive& drive) const {
     if (found.wissel == nullptr) break;
     const double d = covered + found.afstand;
     covered = d;
-    if (found.wissel->Stand == 2 && drive.v * drive.v / 2 + kMarginBeforeObject > d) {
+    if (found.wissel->Stand == PointPosition::Moving &&
+        drive.v * drive.v / 2 + kMarginBeforeObject > d) {
       drive.force = std::min(drive.force, -drive.service);
     }
   }
@@ -237,7 +238,7 @@ void TpTreinPhysics::LookAtTrains(TpTrein& trein, Drive& drive, double anood) {
 void TpTreinPhysics::CrossRailEnds(TpTrein& trein) {
   for (int crossings = 0; trein.Positie < 0 || trein.Positie > trein.Rail->Lengte; ++crossings) {
     TpRail& rail = *trein.Rail;
-    // 1. Which end, and how far beyond it.
+    // Which end, and how far beyond it.
     const bool atBegin = trein.Positie < 0;
     TpAansluiting& end = atBegin ? *rail.BeginAansluiting : *rail.EindAansluiting;
     const double overshoot = atBegin ? -trein.Positie : trein.Positie - rail.Lengte;
@@ -247,11 +248,11 @@ void TpTreinPhysics::CrossRailEnds(TpTrein& trein) {
       return;
     }
 
-    // 2.-3. The technician at the point, a trailing point run through.
+    // The technician at the point, a trailing point run through.
     if (TpCore::MonteurGeraakt(end)) Crash(trein);
     TpCore::Opengereden(end);
 
-    // 4.-5. On to the next rail; a moving point or a dead end stops the train for good.
+    // On to the next rail; a moving point or a dead end stops the train for good.
     const RailDirection next = TpCore::Volgende(end);
     if (next.rail == nullptr) {
       Crash(trein);
@@ -267,14 +268,14 @@ void TpTreinPhysics::CrossRailEnds(TpTrein& trein) {
       return;
     }
 
-    // 6. Into a section the technician or a scenario has blocked.
+    // Into a section the technician or a scenario has blocked.
     TpMeetpunt* section = next.rail->Meetpunt;
     if (section != nullptr && section->Blokkade) {
       Crash(trein);
       return;
     }
 
-    // 7.-10. What the front meets at the end it crossed.
+    // What the front meets at the end it crossed.
     BotsingControleren(trein);
     if (end.Sein != nullptr) ObjectPasseren(trein, *end.Sein);
     if (end.Grens) core_.SectieBinnengaan(section);
@@ -319,18 +320,18 @@ void TpTreinPhysics::BotsingControleren(TpTrein& trein) {
 }
 
 void TpTreinPhysics::ObjectPasseren(TpTrein& trein, TpSein& sein) {
-  // 1. Speed sign.
+  // Speed sign.
   if (sein.MaxSnelheid >= 0) {
     if (!trein.OpZicht) trein.BordPasseren(sein.MaxSnelheid);
     trein.AankondigingSnelheid = -1;
   }
 
-  // 2. Main signal.
+  // Main signal.
   if (IsControlledOrAutomatic(sein)) {
     if (sein.Beeld.Veilig) {
       trein.SeinPasseren(sein.Beeld.Onbeperkt ? -1 : sein.Beeld.Snelheid);
       trein.StsGepasseerd = false;
-      trein.OpZicht = sein.Bediend && sein.Bediening == 2;
+      trein.OpZicht = sein.Bediend && sein.Bediening == SignalCommand::ProceedOntoOccupiedTrack;
     } else {
       trein.SeinPasseren(0);
       trein.OpZicht = true;
@@ -349,14 +350,14 @@ void TpTreinPhysics::ObjectPasseren(TpTrein& trein, TpSein& sein) {
     trein.VoorseinSnelheid = -1;
   }
 
-  // 3. Distant signal and speed announcement.
+  // Distant signal and speed announcement.
   trein.VoorseinPasseren(sein);
 
   if (trein.Rijplan.empty()) return;
   TpRijplanPunt& punt = trein.Rijplan.front();
   if (sein.Station != punt.Station) return;
 
-  // 4. The platform of a station the train passes through.
+  // The platform of a station the train passes through.
   if (sein.Perronbord && !punt.Stop) {
     // A passing point without time has no delay to measure.
     if (punt.Aankomst != kNoTime) trein.Vertraging = (SimClock() - punt.Aankomst) / 60;
@@ -364,20 +365,20 @@ void TpTreinPhysics::ObjectPasseren(TpTrein& trein, TpSein& sein) {
     return;
   }
 
-  // 5. Announcement of the station where the train stops.
+  // Announcement of the station where the train stops.
   if (sein.Stationsaankondiging && punt.Stop) trein.StationSnelheid = kOnSightSpeed;
 }
 
 bool TpTreinPhysics::MoetStoppenBij(const TpTrein& trein, const TpSein& bord) const {
-  // 1. Only the platform board of the station of the next stop.
+  // Only the platform board of the station of the next stop.
   if (trein.Rijplan.empty()) return false;
   const TpRijplanPunt& punt = trein.Rijplan.front();
   if (!punt.Stop || !bord.Perronbord || bord.Station != punt.Station) return false;
 
-  // 2. Any platform will do, or this is the planned one.
+  // Any platform will do, or this is the planned one.
   if (punt.Spoor == "-" || punt.Spoor == "0" || punt.Spoor == bord.Perron) return true;
 
-  // 3. Run on when the planned platform's board follows before a signal at stop.
+  // Run on when the planned platform's board follows before a signal at stop.
   TrackPlace place{trein.Rail, trein.Richting, trein.Positie};
   double covered = 0;
   while (place.rail != nullptr) {

@@ -75,7 +75,7 @@ void TpTreinPhysics::PuntenOverslaan(TpTrein& trein) {
 void TpTreinPhysics::AankomstControleren(TpTrein& trein) {
   if (trein.Snelheid != 0 || trein.Rijplan.empty() || !trein.Rijplan.front().Stop) return;
 
-  // 1. The platform stop board right in front.
+  // The platform stop board right in front.
   TrackPlace place{trein.Rail, trein.Richting, trein.Positie};
   const SignalAhead found = VolgendSeinOpAfstand(place, 20);
   if (trein.Toestand == TrainState::Running && found.sein != nullptr &&
@@ -92,7 +92,7 @@ void TpTreinPhysics::AankomstControleren(TpTrein& trein) {
     }
   }
 
-  // 2. A train to couple to stands right ahead.
+  // A train to couple to stands right ahead.
   if (trein.Toestand == TrainState::Running && !trein.Rijplan.empty() &&
       trein.Rijplan.front().Koppelen && KoppelKandidaat(trein, trein.Rijplan.front())) {
     Aankomen(trein);
@@ -112,14 +112,14 @@ void TpTreinPhysics::Aankomen(TpTrein& trein) {
 void TpTreinPhysics::AankomstVerwerken(TpTrein& trein) {
   const TpRijplanPunt& punt = *trein.HuidigPunt;
 
-  // 1. The dwell lasts between one and one and a half times the minimum.
+  // The dwell lasts between one and one and a half times the minimum.
   if (punt.Wachttijd >= 0) {
     const double u = Random();
     trein.VertrekNietVoor(static_cast<std::int32_t>(RoundHalfEven((u / 2 + 1) * punt.Wachttijd)));
   }
-  // 2.
+  // At the stop its announcement no longer limits the speed.
   trein.StationSnelheid = -1;
-  // 3.-5.
+  // Coupling, reversing and uncoupling, in that order.
   if (punt.Koppelen && KoppelKandidaat(trein, punt)) TreinenKoppelen(trein);
   const bool keren = trein.HuidigPunt->Keren;
   if (keren) {
@@ -128,7 +128,7 @@ void TpTreinPhysics::AankomstVerwerken(TpTrein& trein) {
   }
   if (trein.HuidigPunt->LoskoppelAantal != 0) WagonsLoskoppelen(trein, keren);
 
-  // 6. The train goes on as another service from this station.
+  // The train goes on as another service from this station.
   if (trein.HuidigPunt->HeeftNieuwNummer) {
     trein.Treinnummer = trein.HuidigPunt->NieuwNummer;
     trein.RijplanWissen();
@@ -150,24 +150,24 @@ void TpTreinPhysics::TreinenKoppelen(TpTrein& trein) {
   if (ahead.trein == nullptr) return;
   TpTrein& other = *ahead.trein;
 
-  // 1. The train ahead heads the same way first.
+  // The train ahead heads the same way first.
   if (ahead.tegemoet) other.Keren(false);
 
-  // 2.-3. One train from the front of the other, its units first.
+  // One train from the front of the other, its units first.
   trein.Rail = other.Rail;
   trein.Positie = other.Positie;
   trein.Richting = other.Richting;
   trein.Wagons.splice(trein.Wagons.begin(), other.Wagons);
   TrainChanged(trein);
 
-  // 4. The joined train carries the lower number and that number's timetable.
+  // The joined train carries the lower number and that number's timetable.
   if (NummerGroter(trein.Treinnummer, other.Treinnummer)) {
     trein.Treinnummer = other.Treinnummer;
     std::swap(trein.Rijplan, other.Rijplan);
     if (other.HuidigPunt && trein.HuidigPunt) trein.HuidigPunt->Vertrek = other.HuidigPunt->Vertrek;
   }
 
-  // 5. The other train is empty and leaves at the end of the step.
+  // The other train is empty and leaves at the end of the step.
   other.Verwijderd = true;
   other.Herberekenen();
   if (stepping_) index_.Remove(other);
@@ -175,33 +175,33 @@ void TpTreinPhysics::TreinenKoppelen(TpTrein& trein) {
 
 void TpTreinPhysics::WagonsLoskoppelen(TpTrein& trein, bool keren) {
   const TpRijplanPunt& punt = *trein.HuidigPunt;
-  // 1. A negative count keeps that many units at the front.
+  // A negative count keeps that many units at the front.
   const std::int32_t n = trein.AantalWagons;
   std::int32_t a = punt.LoskoppelAantal;
   if (a < 0) a = n + a;
   const std::int32_t keep = n - a;
   if (keep <= 0 || keep >= n) return;
 
-  // 2. The rear units become a new train, first in the list.
+  // The rear units become a new train, first in the list.
   const double lengthBefore = trein.Lengte;
   TpTrein& rear = core_.AddTrain();
   rear.Wagons.splice(rear.Wagons.begin(), trein.Wagons, std::next(trein.Wagons.begin(), keep),
                      trein.Wagons.end());
 
-  // 3. Its front is at the tail of the front part, facing the way the train travels.
+  // Its front is at the tail of the front part, facing the way the train travels.
   const TrainEnd tail = trein.Staart();
   rear.Rail = tail.rail;
   rear.Positie = tail.position;
   rear.Richting = static_cast<std::uint8_t>(1 - tail.direction);
   rear.Toestand = TrainState::Standing;
 
-  // 4. Its own service from this station.
+  // Its own service from this station.
   rear.Treinnummer = punt.LoskoppelNummer;
   rear.Rijplan = core_.RijplanVanaf(rear.Treinnummer, punt.Station);
   rear.HuidigPunt = rear.VolgendPunt();
   rear.VroegsteVertrek = trein.VroegsteVertrek;
 
-  // 5. It keeps the limits the train had.
+  // It keeps the limits the train had.
   rear.Herberekenen();
   rear.BaanSnelheid = trein.BaanSnelheid;
   rear.SeinLimiet = trein.SeinLimiet;
@@ -212,7 +212,7 @@ void TpTreinPhysics::WagonsLoskoppelen(TpTrein& trein, bool keren) {
   rear.AfstandSeinLimiet = trein.AfstandSeinLimiet - lengthBefore + rear.Lengte;
   rear.AfstandBaanSnelheid = trein.AfstandBaanSnelheid - lengthBefore + rear.Lengte;
 
-  // 6.
+  // The rear part turns back when the timetable says so.
   if (punt.LoskoppelKeren) rear.Keren(!keren);
   TrainChanged(rear);
   TrainChanged(trein);
@@ -226,7 +226,7 @@ void TpTreinPhysics::VertrekControleren(TpTrein& trein) {
   const bool mayDepart = vertrek != kNoTime && now >= vertrek &&
                          (trein.VroegsteVertrek == kNoTime || now >= trein.VroegsteVertrek);
 
-  // 1. The fault is over.
+  // The fault is over.
   if (trein.Defect && now >= trein.DefectTot) {
     trein.Defect = false;
     if (HasCall(trein, kDepartureFault)) {
@@ -237,7 +237,7 @@ void TpTreinPhysics::VertrekControleren(TpTrein& trein) {
   }
   if (!mayDepart || trein.Defect) return;
 
-  // 2. After a fault the driver reports ready and waits for the acknowledgement.
+  // After a fault the driver reports ready and waits for the acknowledgement.
   if (trein.KlaarGemeld) {
     if (!HasCall(trein, kReadyReport)) {
       message_.assign("We kunnen nu vertrekken! Over.");
@@ -246,7 +246,7 @@ void TpTreinPhysics::VertrekControleren(TpTrein& trein) {
     return;
   }
 
-  // 3.1 The first main signal and the nearest train ahead.
+  // The first main signal and the nearest train ahead.
   TrackPlace place{trein.Rail, trein.Richting, trein.Positie};
   double covered = 0;
   const TpSein* signal = nullptr;
@@ -262,16 +262,18 @@ void TpTreinPhysics::VertrekControleren(TpTrein& trein) {
   const double s = signal != nullptr ? covered : kLookAhead;
   const TrainAhead ahead = VoorliggendeTrein(trein, kLookAhead);
 
-  // 3.2 Why the way is blocked, if it is.
-  int reason = 0;
+  // Why the way is blocked, if it is.
+  StandstillReason reason = StandstillReason::None;
   const bool mainSignal = signal != nullptr && (signal->Bediend || signal->Autosein);
   const bool signalAtStop =
       signal != nullptr && ((mainSignal && !signal->Beeld.Veilig) || signal->MaxSnelheid == 0);
-  if (signalAtStop && !(trein.StsAanwijzing && trein.StsAanwijzingSein == signal)) reason = 1;
-  if (ahead.trein != nullptr && ahead.afstand < s) reason = 2;
+  if (signalAtStop && !(trein.StsAanwijzing && trein.StsAanwijzingSein == signal)) {
+    reason = StandstillReason::SignalAtStop;
+  }
+  if (ahead.trein != nullptr && ahead.afstand < s) reason = StandstillReason::TrainAhead;
 
-  // 3.3 The way is free: a fault may strike, else the train departs.
-  if (reason == 0) {
+  // The way is free: a fault may strike, else the train departs.
+  if (reason == StandstillReason::None) {
     EndCall(trein, kDepartureBlocked);
     if (core_.Trekking(core_.TreinDefectKans)) {
       trein.Defect = true;
@@ -292,9 +294,12 @@ void TpTreinPhysics::VertrekControleren(TpTrein& trein) {
     return;
   }
 
-  // 3.4 The way is blocked: the driver calls, once while a train ahead holds it.
-  if (HasCall(trein) || (reason == 2 && trein.LaatsteMeldReden == 2)) return;
-  if (reason == 1) {
+  // The way is blocked: the driver calls, once while a train ahead holds it.
+  if (HasCall(trein) || (reason == StandstillReason::TrainAhead &&
+                         trein.LaatsteMeldReden == StandstillReason::TrainAhead)) {
+    return;
+  }
+  if (reason == StandstillReason::SignalAtStop) {
     DriverText(trein, "We kunnen vertrekken maar sein ");
     message_.append(SpellOut(signal->Naam)).append(" toont nog steeds stop. Over.");
     Call(trein, true, kAskSignal, true, kDepartureBlocked);
@@ -302,7 +307,7 @@ void TpTreinPhysics::VertrekControleren(TpTrein& trein) {
     DriverText(trein, "We kunnen vertrekken maar er staat nog een trein voor ons. Over.");
     Call(trein, true, kAcknowledge, true, kDepartureBlocked);
   }
-  trein.LaatsteMeldReden = static_cast<std::uint8_t>(reason);
+  trein.LaatsteMeldReden = reason;
 }
 
 // ---- Standstill calls ----
@@ -310,15 +315,15 @@ void TpTreinPhysics::VertrekControleren(TpTrein& trein) {
 void TpTreinPhysics::StilstandControleren(TpTrein& trein) {
   if (trein.Toestand != TrainState::Running) return;
 
-  // 1. Moving again: a call that has not rung yet goes unheard.
+  // Moving again: a call that has not rung yet goes unheard.
   if (trein.Snelheid != 0) {
     EndCall(trein, kStandstillCall);
-    trein.LaatsteMeldReden = kNoCallReason;
+    trein.LaatsteMeldReden = StandstillReason::NoCallMade;
     return;
   }
 
-  // 2. Why the train stands, from what lies within 250 m of its front.
-  int reason = 0;
+  // Why the train stands, from what lies within 250 m of its front.
+  StandstillReason reason = StandstillReason::None;
   double best = 0;
   const TpSein* signal = nullptr;
   TrackPlace place{trein.Rail, trein.Richting, trein.Positie};
@@ -330,14 +335,14 @@ void TpTreinPhysics::StilstandControleren(TpTrein& trein) {
     const TpSein& sein = *found.sein;
     if (((sein.Bediend || sein.Autosein) && !sein.Beeld.Veilig) || sein.MaxSnelheid == 0) {
       signal = &sein;
-      reason = 1;
+      reason = StandstillReason::SignalAtStop;
       best = covered;
       break;
     }
   }
   const TrainAhead ahead = VoorliggendeTrein(trein, kLookAhead);
   if (ahead.trein != nullptr && (signal == nullptr || ahead.afstand < best)) {
-    reason = 2;
+    reason = StandstillReason::TrainAhead;
     best = ahead.afstand;
   }
   const TpWissel* point = nullptr;
@@ -347,38 +352,44 @@ void TpTreinPhysics::StilstandControleren(TpTrein& trein) {
     const PointAhead found = VolgendWisselOpAfstand(place, kLookAhead - covered);
     if (found.wissel == nullptr) break;
     covered += found.afstand;
-    if (found.wissel->Stand == 2) {
-      if (reason == 0 || covered < best) {
+    if (found.wissel->Stand == PointPosition::Moving) {
+      if (reason == StandstillReason::None || covered < best) {
         point = found.wissel;
-        reason = 5;
+        reason = StandstillReason::PointNotSet;
       }
       break;
     }
   }
-  if (!trein.Tractie) reason = 3;
-  if (!trein.HeeftStuurstand) reason = 6;
-  if (trein.StsGepasseerd && !trein.RijdenOpZicht) reason = 4;
+  if (!trein.Tractie) reason = StandstillReason::NoPower;
+  if (!trein.HeeftStuurstand) reason = StandstillReason::NoCab;
+  if (trein.StsGepasseerd && !trein.RijdenOpZicht) reason = StandstillReason::PassedSignalAtStop;
 
-  // 3.-4. The call, unless there is nothing to say or it has been said.
+  // The call, unless there is nothing to say or it has been said.
   const bool repeatedOnce =
-      reason == trein.LaatsteMeldReden && (reason == 2 || reason == 3 || reason == 5);
-  if (reason != 0 && reason != 6 && !HasCall(trein) && !repeatedOnce) {
-    const bool direct = reason == 3 || reason == 4 || reason == 5;
-    const bool aandringen = reason == 1 || reason == 4;
+      reason == trein.LaatsteMeldReden &&
+      (reason == StandstillReason::TrainAhead || reason == StandstillReason::NoPower ||
+       reason == StandstillReason::PointNotSet);
+  if (reason != StandstillReason::None && reason != StandstillReason::NoCab && !HasCall(trein) &&
+      !repeatedOnce) {
+    const bool direct = reason == StandstillReason::NoPower ||
+                        reason == StandstillReason::PassedSignalAtStop ||
+                        reason == StandstillReason::PointNotSet;
+    const bool aandringen =
+        reason == StandstillReason::SignalAtStop || reason == StandstillReason::PassedSignalAtStop;
     std::uint8_t soort = kAcknowledge;
     switch (reason) {
-      case 1:
+      case StandstillReason::SignalAtStop:
         DriverText(trein, "Ik sta al even voor stoptonend sein ");
         message_.append(SpellOut(signal->Naam)).append(". Vergeet u mij niet? Over.");
         soort = kAskSignal;
         break;
-      case 2:
+      case StandstillReason::TrainAhead:
         DriverText(trein, "Er staat al even een trein voor mij. Vergeet u die niet? Over.");
         break;
-      case 3:
+      case StandstillReason::NoPower:
         DriverText(trein, "Ik sta hier met een elektrische trein zonder stroom! Over.");
         break;
-      case 4:
+      case StandstillReason::PassedSignalAtStop:
         // A train loaded from a saved game does not know which signal it passed.
         DriverText(trein, "Ik ben door rood sein ");
         if (trein.StsGepasseerdSein != nullptr) {
@@ -387,7 +398,7 @@ void TpTreinPhysics::StilstandControleren(TpTrein& trein) {
         message_.append("gereden! Over.");
         soort = kPassedSignalAtStop;
         break;
-      default:
+      default:  // PointNotSet, the last reason that makes the driver call
         DriverText(trein, "Ik sta hier bij wissel ");
         message_.append(SpellOut(point->Naam)).append(" dat niet in een veilige stand ligt. Over.");
         break;
@@ -395,8 +406,7 @@ void TpTreinPhysics::StilstandControleren(TpTrein& trein) {
     Call(trein, direct, soort, aandringen, kStandstillCall);
   }
 
-  // 5.
-  trein.LaatsteMeldReden = static_cast<std::uint8_t>(reason);
+  trein.LaatsteMeldReden = reason;
 }
 
 }  // namespace xolvan

@@ -186,22 +186,20 @@ void SignalAspects::TreinnummerDoorgeven(const TpSein& sein, TpMeetpunt& eigen,
 
 void SignalAspects::Controlled(TpSein& sein, const Ahead& ahead) {
   switch (sein.Bediening) {
-    case 0:
+    case SignalCommand::Stop:
       sein.Beeld.Veilig = false;
       break;
-    case 1:
+    case SignalCommand::Proceed:
       // With the block occupied the aspect stays; the signaller's side withdraws the command
       // once the train has passed.
       if (!ahead.blokBezet) sein.Beeld = Proceed(ahead.onbeperkt, ahead.snelheid);
       break;
-    case 2:
+    case SignalCommand::ProceedOntoOccupiedTrack:
       if (ahead.onbeperkt || ahead.snelheid > 40) {
         sein.Beeld = Proceed(false, 40);
       } else {
         sein.Beeld = Proceed(false, ahead.snelheid);
       }
-      break;
-    default:
       break;
   }
 }

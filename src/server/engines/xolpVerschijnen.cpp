@@ -26,11 +26,11 @@ void TrainTraffic::AppearAndDisappear() {
 void TrainTraffic::Verschijnen() {
   const ClockValue now = SimClock();
   for (TpVerschijnItem& item : core_.VerschijnItems) {
-    // 1.-2. Only items still to come, in time order.
+    // Only items still to come, in time order.
     if (item.Verschenen || item.VerschijnPunt == nullptr || item.Wagons.empty()) continue;
     if (now < item.Tijd) break;
 
-    // 3.
+    // An entry point on a rail that does not exist lets nothing enter.
     const TpVerschijnPunt& punt = *item.VerschijnPunt;
     if (punt.Rail == nullptr) {
       item.Verschenen = true;
@@ -38,20 +38,20 @@ void TrainTraffic::Verschijnen() {
                             item.Treinnummer + " is daarom niet verschenen.");
     }
 
-    // 4. The predecessor has left long enough ago.
+    // The predecessor has left long enough ago.
     if (item.Voorganger != "-" && item.VoorgangerWeg &&
         now < item.VoorgangerWegTijd + item.Wachttijd) {
       continue;
     }
 
-    // 5. Punctuality: per step the train goes with a chance that leaves it held back after three
+    // Punctuality: per step the train goes with a chance that leaves it held back after three
     // minutes with probability 1 - Punctualiteit.
     if (punt.Vertraagbaar && !core_.ZonderStoringen &&
         Random() < std::pow(1 - core_.Punctualiteit, 1 / kPunctualitySteps)) {
       continue;
     }
 
-    // 6.-7.
+    // Only onto free track, in a direction its field allows.
     if (!TrackFree(punt)) continue;
     Enter(item);
   }
@@ -70,12 +70,12 @@ void TrainTraffic::Enter(TpVerschijnItem& item) {
   const ClockValue now = SimClock();
   const TpVerschijnPunt& punt = *item.VerschijnPunt;
 
-  // 1.-2.
+  // The item is spent; the first signal ahead tells the driver how fast to enter.
   item.Verschenen = true;
   const TpSein* ahead = VolgendSein(*TpCore::VerreAansluiting(*punt.Rail, punt.Richting),
                                     kMainSignal | kDistantSignal, true);
 
-  // 3. The new train.
+  // The new train.
   TpTrein& trein = core_.AddTrain();
   trein.Treinnummer = item.Treinnummer;
   trein.Vertraging = trein.VorigeVertraging = (now - item.Tijd) / 60;
@@ -83,7 +83,7 @@ void TrainTraffic::Enter(TpVerschijnItem& item) {
   trein.Rail = punt.Rail;
   trein.Positie = punt.Afstand;
   trein.Richting = punt.Richting;
-  if (punt.Modus == 1) {
+  if (punt.Modus == EntryMode::Standing) {
     trein.Toestand = TrainState::Standing;
     trein.HuidigPunt = trein.VolgendPunt();
   } else {
@@ -94,7 +94,7 @@ void TrainTraffic::Enter(TpVerschijnItem& item) {
   trein.Wagons = WagonsKopie(item.Wagons);
   trein.BezetteRailsBepalen();
 
-  // 4. The driver has seen the first main signal's aspect coming.
+  // The driver has seen the first main signal's aspect coming.
   if (ahead != nullptr && ahead->IsHoofdsein()) {
     if (!ahead->Beeld.Veilig) {
       trein.VoorseinSnelheid = 40;
@@ -106,10 +106,10 @@ void TrainTraffic::Enter(TpVerschijnItem& item) {
     }
   }
 
-  // 5.
+  // The train holds its direction field.
   if (punt.Erlaubnis != nullptr) core_.RichtingZetten(*punt.Erlaubnis, punt.ErlaubnisRichting);
 
-  // 6.-7. The train describer and the announced delays know the train; a train without number
+  // The train describer and the announced delays know the train; a train without number
   // has nothing to announce.
   if (!trein.Treinnummer.empty()) {
     const TpSein* sein =
@@ -119,15 +119,17 @@ void TrainTraffic::Enter(TpVerschijnItem& item) {
       meetpunt->Treinnummer = trein.Treinnummer;
       meetpunt->Gewijzigd = true;
     }
-    VertragingZetten(core_.GeefTreinInfo(trein.Treinnummer), now - item.Tijd, 1, "");
+    VertragingZetten(core_.GeefTreinInfo(trein.Treinnummer), now - item.Tijd, DelayKind::Estimated,
+                     "");
   }
   for (TpVerschijnItem& earlier : core_.VerschijnItems) {
     if (&earlier == &item) break;
     if (earlier.Verschenen || earlier.Treinnummer.empty()) continue;
-    VertragingZetten(core_.GeefTreinInfo(earlier.Treinnummer), 60 + now - earlier.Tijd, 1, "");
+    VertragingZetten(core_.GeefTreinInfo(earlier.Treinnummer), 60 + now - earlier.Tijd,
+                     DelayKind::Estimated, "");
   }
 
-  // 8. The next entry of this step must see this train.
+  // The next entry of this step must see this train.
   stap_.BezettingEnSeinenBijwerken();
 }
 

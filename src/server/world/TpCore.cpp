@@ -77,10 +77,10 @@ TpVerschijnPunt* TpCore::ZoekVerschijnPunt(std::string_view naam) const {
 // ---- Track ----
 
 RailDirection TpCore::Volgende(const TpAansluiting& aansluiting) {
-  if (!aansluiting.IsWissel || aansluiting.Wissel->Stand == 0) {
+  if (!aansluiting.IsWissel || aansluiting.Wissel->Stand == PointPosition::Straight) {
     return {aansluiting.Rechtdoor, aansluiting.RechtdoorRichting};
   }
-  if (aansluiting.Wissel->Stand == 1) {
+  if (aansluiting.Wissel->Stand == PointPosition::Diverging) {
     return {aansluiting.Afbuigend, aansluiting.AfbuigendRichting};
   }
   return {};
@@ -100,17 +100,17 @@ void TpCore::Opengereden(const TpAansluiting& aansluiting) {
   TpAansluiting* far = Overkant(aansluiting);
   if (far == nullptr || far->Wissel == nullptr) return;
   TpWissel& wissel = *far->Wissel;
-  std::uint8_t cameFrom;
-  if (far->Rechtdoor == aansluiting.Rail && wissel.Stand != 0) {
-    cameFrom = 0;
-  } else if (far->Afbuigend == aansluiting.Rail && wissel.Stand != 1) {
-    cameFrom = 1;
+  PointPosition cameFrom;
+  if (far->Rechtdoor == aansluiting.Rail && wissel.Stand != PointPosition::Straight) {
+    cameFrom = PointPosition::Straight;
+  } else if (far->Afbuigend == aansluiting.Rail && wissel.Stand != PointPosition::Diverging) {
+    cameFrom = PointPosition::Diverging;
   } else {
     return;
   }
   wissel.Stand = cameFrom;
   wissel.DoelStand = cameFrom;
-  if (wissel.Defect == 0) wissel.Defect = 1;
+  if (wissel.Defect == PointFault::None) wissel.Defect = PointFault::CuredByThrowing;
   wissel.Gewijzigd = true;
 }
 
@@ -120,17 +120,17 @@ bool TpCore::MonteurGeraakt(const TpAansluiting& aansluiting) {
   return far != nullptr && far->Wissel != nullptr && far->Wissel->Monteur != nullptr;
 }
 
-bool TpCore::WisselOmzetten(TpWissel& wissel, std::uint8_t stand) {
+bool TpCore::WisselOmzetten(TpWissel& wissel, PointPosition stand) {
   if (wissel.Meetpunt != nullptr && wissel.Meetpunt->Bezet) return false;
   wissel.KlaarTijd = SimClock() + 3 + static_cast<ClockValue>(RoundHalfEven(3 * Random()));
   wissel.DoelStand = stand;
-  wissel.Stand = 2;
+  wissel.Stand = PointPosition::Moving;
   wissel.Gewijzigd = true;
   if (wissel.Monteur != nullptr) {
-    wissel.Defect = 2;
+    wissel.Defect = PointFault::NeedsTechnician;
     if (onTechnicianHurt) onTechnicianHurt(wissel);
   } else {
-    if (wissel.Defect == 1) wissel.Defect = 0;
+    if (wissel.Defect == PointFault::CuredByThrowing) wissel.Defect = PointFault::None;
     WisselDefectTrekken(wissel, true);
   }
   return true;
@@ -138,7 +138,9 @@ bool TpCore::WisselOmzetten(TpWissel& wissel, std::uint8_t stand) {
 
 bool TpCore::WisselDefectTrekken(TpWissel& wissel, bool echtMogelijk) {
   if (!Trekking(WisselDefectKans)) return false;
-  std::uint8_t defect = echtMogelijk && Trekking(WisselEchtDefectKans) ? 2 : 1;
+  const PointFault defect = echtMogelijk && Trekking(WisselEchtDefectKans)
+                                ? PointFault::NeedsTechnician
+                                : PointFault::CuredByThrowing;
   // A new failure never turns one that needs the technician into one that throwing cures.
   if (defect > wissel.Defect) wissel.Defect = defect;
   wissel.Gewijzigd = true;

@@ -126,7 +126,7 @@ class TpCore {
   static bool MonteurGeraakt(const TpAansluiting& aansluiting);
 
   // The signaller throws a point; false (nothing changed) when its section is occupied.
-  bool WisselOmzetten(TpWissel& wissel, std::uint8_t stand);
+  bool WisselOmzetten(TpWissel& wissel, PointPosition stand);
   bool WisselDefectTrekken(TpWissel& wissel, bool echtMogelijk);
   // A train crosses a section boundary into this section (nullptr: nothing happens).
   void SectieBinnengaan(TpMeetpunt* meetpunt);

@@ -390,9 +390,9 @@ class DefinitionLine {
         return TravelDirection(word, entry_->Richting);
       case 6:
         if (word == "r" || word == "R") {
-          entry_->Modus = 2;
+          entry_->Modus = EntryMode::Running;
         } else if (word == "s" || word == "S") {
-          entry_->Modus = 1;
+          entry_->Modus = EntryMode::Standing;
         } else {
           return Refuse("Modus moet r (van rijdend) of s (van stilstaand) zijn.");
         }

@@ -1,5 +1,7 @@
 #include "server/world/TpToestand.h"
 
+#include "base/StoredEnum.h"
+
 namespace xolvan {
 
 namespace {
@@ -15,6 +17,14 @@ void ReadEach(RecordReader& f, Read&& read) {
   const std::int32_t count = ReadInteger(f);
   if (count < 0) throw EInOutError("Onverwacht einde van het bestand.");
   for (std::int32_t i = 0; i < count; ++i) read();
+}
+
+// A stored state code as its value; a number that stands for no value is a damaged file.
+template <typename E, typename N>
+E StoredCode(N number, E last, const char* what, const std::string& of) {
+  if (const std::optional<E> value = EnumFromNumber(number, last)) return *value;
+  throw EInOutError("Fout in opgeslagen spel: ongeldige " + std::string(what) + " " +
+                    std::to_string(number) + " van " + of + ".");
 }
 
 }  // namespace
@@ -37,7 +47,7 @@ void ToestandSchrijven(RecordWriter& f, const TpCore& core) {
   WriteCount(f, core.Seinen);
   for (const TpSein& s : core.Seinen) {
     WriteString(f, s.Naam);
-    WriteInteger(f, s.Bediening);
+    WriteInteger(f, static_cast<std::int32_t>(s.Bediening));
     WriteBoolean(f, s.Beeld.Veilig);
     WriteBoolean(f, s.Beeld.Onbeperkt);
     WriteInteger(f, s.Beeld.Snelheid);
@@ -49,23 +59,23 @@ void ToestandSchrijven(RecordWriter& f, const TpCore& core) {
   WriteCount(f, core.Wissels);
   for (const TpWissel& w : core.Wissels) {
     WriteString(f, w.Naam);
-    WriteByte(f, w.Stand);
-    WriteByte(f, w.DoelStand);
+    WriteByte(f, static_cast<std::uint8_t>(w.Stand));
+    WriteByte(f, static_cast<std::uint8_t>(w.DoelStand));
     WriteInteger(f, w.KlaarTijd);
-    WriteByte(f, w.Defect);
+    WriteByte(f, static_cast<std::uint8_t>(w.Defect));
     WriteBoolean(f, w.Monteur != nullptr);
   }
   WriteCount(f, core.Overwegen);
   for (const TpOverweg& o : core.Overwegen) {
     WriteString(f, o.Naam);
-    WriteByte(f, o.Toestand);
+    WriteByte(f, static_cast<std::uint8_t>(o.Toestand));
     WriteInteger(f, o.Tijd);
   }
   WriteCount(f, core.TreinInfos);
   for (const TpTreinInfo& info : core.TreinInfos) {
     WriteString(f, info.Treinnummer);
     WriteInteger(f, info.Vertraging);
-    WriteByte(f, info.Soort == 0 ? 1 : 2);
+    WriteByte(f, info.Soort == DelayKind::Measured ? 1 : 2);
     WriteString(f, info.Post);
   }
   WriteByte(f, core.Monteur.Toestand);
@@ -104,7 +114,8 @@ void ToestandLezen(RecordReader& f, TpCore& core) {
   });
   ReadEach(f, [&] {
     const std::string naam = ReadString(f);
-    const std::int32_t bediening = ReadInteger(f);
+    const SignalCommand bediening = StoredCode(
+        ReadInteger(f), SignalCommand::ProceedOntoOccupiedTrack, "bediening", "sein " + naam);
     TpBeeld beeld;
     beeld.Veilig = ReadBoolean(f);
     beeld.Onbeperkt = ReadBoolean(f);
@@ -124,10 +135,14 @@ void ToestandLezen(RecordReader& f, TpCore& core) {
   });
   ReadEach(f, [&] {
     const std::string naam = ReadString(f);
-    const std::uint8_t stand = ReadByte(f);
-    const std::uint8_t doelStand = ReadByte(f);
+    const PointPosition stand =
+        StoredCode(ReadByte(f), PointPosition::Moving, "stand", "wissel " + naam);
+    // A point only ever moves to one of its two positions.
+    const PointPosition doelStand =
+        StoredCode(ReadByte(f), PointPosition::Diverging, "doelstand", "wissel " + naam);
     const ClockValue klaarTijd = ReadInteger(f);
-    const std::uint8_t defect = ReadByte(f);
+    const PointFault defect =
+        StoredCode(ReadByte(f), PointFault::NeedsTechnician, "storing", "wissel " + naam);
     const bool monteur = ReadBoolean(f);
     if (TpWissel* w = core.ZoekWissel(naam)) {
       w->Stand = stand;
@@ -139,7 +154,8 @@ void ToestandLezen(RecordReader& f, TpCore& core) {
   });
   ReadEach(f, [&] {
     const std::string naam = ReadString(f);
-    const std::uint8_t toestand = ReadByte(f);
+    const CrossingState toestand =
+        StoredCode(ReadByte(f), CrossingState::Opening, "toestand", "overweg " + naam);
     const ClockValue tijd = ReadInteger(f);
     if (TpOverweg* o = core.ZoekOverweg(naam)) {
       o->Toestand = toestand;
@@ -154,7 +170,7 @@ void ToestandLezen(RecordReader& f, TpCore& core) {
     TpTreinInfo& info = core.GeefTreinInfo(nummer);
     info.Vertraging = vertraging;
     info.Post = std::move(post);
-    info.Soort = soort == 1 ? 0 : 1;
+    info.Soort = soort == 1 ? DelayKind::Measured : DelayKind::Estimated;
     info.Gewijzigd = true;
   });
   core.Monteur.Toestand = ReadByte(f);

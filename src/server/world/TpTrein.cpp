@@ -89,11 +89,11 @@ void TpTrein::VertrekNietVoor(std::int32_t seconden) {
 }
 
 void TpTrein::Herberekenen() {
-  // 1. Electric units only pull while every rail under the train is electrified.
+  // Electric units only pull while every rail under the train is electrified.
   const bool allesGeelektrificeerd = std::all_of(BezetteRails.begin(), BezetteRails.end(),
                                                  [](const TpRail* r) { return r->RailVlag; });
 
-  // 2.-3. Totals over the units, front to tail.
+  // Totals over the units, front to tail.
   AantalWagons = 0;
   Lengte = 0;
   std::int64_t massa = 0, vermogen = 0, trekkracht = 0, remkracht = 0;
@@ -120,13 +120,13 @@ void TpTrein::Herberekenen() {
   Trekkracht = ClampToInt32(trekkracht);
   Remkracht = ClampToInt32(remkracht);
 
-  // 4. Air drag comes from the two end faces.
+  // Air drag comes from the two end faces.
   if (!Wagons.empty()) Cw = (Wagons.front().Wagon->Cw + Wagons.back().Wagon->Cw) / 2;
 
-  // 5.
+  // Off the wire a train that pulls only with electric units has no traction.
   Tractie = allesGeelektrificeerd || !HeeftElektrisch || Trekkracht != 0;
 
-  // 6. A raised limit counts only once the whole train has passed the place where it was raised.
+  // A raised limit counts only once the whole train has passed the place where it was raised.
   auto effective = [this](std::int32_t limit, std::int32_t previous, double distance) {
     return StricterThan(previous, limit) && distance <= Lengte ? previous : limit;
   };
@@ -136,10 +136,10 @@ void TpTrein::Herberekenen() {
   if (signalPart >= 0) MaxSnelheid = LowerLimit(MaxSnelheid, signalPart);
   if (trackPart >= 0) MaxSnelheid = LowerLimit(MaxSnelheid, trackPart);
 
-  // 7. After passing a signal at stop the train must stand, or creep on once permitted.
+  // After passing a signal at stop the train must stand, or creep on once permitted.
   if (StsGepasseerd) SeinLimiet = RijdenOpZicht ? 40 : 0;
 
-  // 8.
+  // The occupied rails last: they follow from the length just computed.
   BezetteRailsBepalen();
 }
 

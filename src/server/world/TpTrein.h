@@ -33,8 +33,18 @@ enum class TrainState : std::uint8_t {
   OutOfService = 2,  // crashed, or left the area
 };
 
-// The reason of a driver's standstill call that means "no call made".
-inline constexpr std::uint8_t kNoCallReason = 7;
+// Why a train stands where its driver would rather go on: the reason behind a driver's call at
+// departure or after standing still, kept so that the same call is not made again and again.
+enum class StandstillReason : std::uint8_t {
+  None = 0,
+  SignalAtStop = 1,
+  TrainAhead = 2,
+  NoPower = 3,  // an electric train off the wire
+  PassedSignalAtStop = 4,
+  PointNotSet = 5,  // a moving point ahead
+  NoCab = 6,        // nobody drives from this end, so nobody calls
+  NoCallMade = 7,
+};
 
 // A place at one end of a train; `direction` points away from the train.
 struct TrainEnd {
@@ -63,7 +73,7 @@ class TpTrein {
   bool StsAanwijzing = false;  // the signaller authorised passing StsAanwijzingSein at stop
   TpSein* StsAanwijzingSein = nullptr;
   bool RijdenOpZicht = false;  // may go on on sight after an unauthorised passage
-  std::uint8_t LaatsteMeldReden = kNoCallReason;
+  StandstillReason LaatsteMeldReden = StandstillReason::NoCallMade;
 
   // Derived by Herberekenen.
   bool HeeftStuurstand = false;

@@ -46,9 +46,9 @@ TpRijplan TpCore::RijplanVanaf(std::string_view treinnummer, std::string_view st
   return plan;
 }
 
-void VertragingZetten(TpTreinInfo& info, std::int32_t vertraging, std::uint8_t soort,
+void VertragingZetten(TpTreinInfo& info, std::int32_t vertraging, DelayKind soort,
                       std::string_view post) {
-  if (info.Soort == 0 && soort == 1) return;
+  if (info.Soort == DelayKind::Measured && soort == DelayKind::Estimated) return;
   if (soort != info.Soort) {
     info.Soort = soort;
     info.Gewijzigd = true;

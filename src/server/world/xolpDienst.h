@@ -61,11 +61,18 @@ struct TpVerschijnItem {
   ClockValue VoorgangerWegTijd = 0;
 };
 
+// Where an announced delay comes from. Messages send it as "ex" or "st", saved games in a
+// numbering of their own.
+enum class DelayKind : std::uint8_t {
+  Measured = 0,   // set by the signaller's side
+  Estimated = 1,  // the server's estimate
+};
+
 // A delay announced to the train describer.
 struct TpTreinInfo {
   std::string Treinnummer;
   std::int32_t Vertraging = 0;  // seconds
-  std::uint8_t Soort = 1;       // 1 the server's estimate ("st"), 0 set by the signaller ("ex")
+  DelayKind Soort = DelayKind::Estimated;
   std::string Post;
   bool Gewijzigd = false;
 };
@@ -73,7 +80,7 @@ struct TpTreinInfo {
 TpRijplan DienstKopie(const TpTreindienst& dienst);
 
 // Updates an announced delay; the signaller's own value is never overwritten by an estimate.
-void VertragingZetten(TpTreinInfo& info, std::int32_t vertraging, std::uint8_t soort,
+void VertragingZetten(TpTreinInfo& info, std::int32_t vertraging, DelayKind soort,
                       std::string_view post);
 
 // One line of fixed columns for a list of points: the long form in the timetable editor, the

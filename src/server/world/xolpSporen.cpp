@@ -20,15 +20,15 @@ TpRail::TpRail(std::string naam)
 }
 
 void TpWissel::ResetState() {
-  Stand = 0;
-  DoelStand = 0;
-  Defect = 0;
+  Stand = PointPosition::Straight;
+  DoelStand = PointPosition::Straight;
+  Defect = PointFault::None;
   Monteur = nullptr;
   Gewijzigd = true;
 }
 
 void TpSein::ResetState() {
-  Bediening = 0;
+  Bediening = SignalCommand::Stop;
   Beeld = TpBeeld{};
   VoorBeeld = TpBeeld{};
   GroenDefect = false;
@@ -57,7 +57,7 @@ void TpErlaubnis::ResetState() {
 }
 
 void TpOverweg::ResetState() {
-  Toestand = 0;
+  Toestand = CrossingState::Open;
   Tijd = kNoTime;
   Gewijzigd = false;
 }

@@ -77,18 +77,41 @@ struct TpRail {
   TpAansluiting begin_;
 };
 
+// Where a point lies. Stored in saved games as a byte: keep the numbers.
+enum class PointPosition : std::uint8_t {
+  Straight = 0,
+  Diverging = 1,
+  Moving = 2,
+};
+
+// How a point has failed; a point that has failed does not finish a movement. Stored in saved
+// games as a byte: keep the numbers, ordered from harmless to serious.
+enum class PointFault : std::uint8_t {
+  None = 0,
+  CuredByThrowing = 1,
+  NeedsTechnician = 2,
+};
+
 // The operable part of a point; several point ends thrown together share one record.
 struct TpWissel {
   std::string Naam;
-  std::uint8_t Stand = 0;      // 0 straight, 1 diverging, 2 moving
-  std::uint8_t DoelStand = 0;  // position being moved to
-  ClockValue KlaarTijd = 0;    // when a movement ends
+  PointPosition Stand = PointPosition::Straight;
+  PointPosition DoelStand = PointPosition::Straight;  // position being moved to
+  ClockValue KlaarTijd = 0;                           // when a movement ends
   TpMeetpunt* Meetpunt = nullptr;
-  std::uint8_t Defect = 0;  // 0 sound, 1 cured by throwing again, 2 only the technician repairs it
+  PointFault Defect = PointFault::None;
   TpMonteur* Monteur = nullptr;
   bool Gewijzigd = true;
 
   void ResetState();
+};
+
+// The signaller's command to a controlled signal. Stored in saved games as an integer: keep the
+// numbers.
+enum class SignalCommand : std::int32_t {
+  Stop = 0,
+  Proceed = 1,
+  ProceedOntoOccupiedTrack = 2,
 };
 
 // Any lineside object: main signal (controlled or automatic), distant signal, speed sign, speed
@@ -99,7 +122,7 @@ struct TpSein {
   std::int32_t Snelheidsaankondiging = -1;
   std::int32_t MaxSnelheid = -1;  // 0 is a permanent stop signal
   bool Bediend = false;
-  std::int32_t Bediening = 0;  // 0 stop, 1 proceed, 2 proceed onto an occupied track
+  SignalCommand Bediening = SignalCommand::Stop;
   bool Autosein = false;
   TpErlaubnis* Erlaubnis = nullptr;
   std::uint8_t ErlaubnisStand = 0;
@@ -169,14 +192,29 @@ struct TpErlaubnis {
   void ResetState();
 };
 
+// Stored in saved games as a byte: keep the numbers.
+enum class CrossingState : std::uint8_t {
+  Open = 0,
+  Closing = 1,
+  BarriersLowering = 2,
+  Closed = 3,
+  Opening = 4,
+};
+
 // A level crossing.
 struct TpOverweg {
   std::string Naam;
-  std::uint8_t Toestand = 0;  // 0 open, 1 closing, 2 barriers lowering, 3 closed, 4 opening
+  CrossingState Toestand = CrossingState::Open;
   ClockValue Tijd = kNoTime;
   bool Gewijzigd = false;
 
   void ResetState();
+};
+
+// How a train enters the area.
+enum class EntryMode : std::int32_t {
+  Standing = 1,
+  Running = 2,
 };
 
 // Where trains enter the area.
@@ -186,7 +224,7 @@ struct TpVerschijnPunt {
   bool Vertraagbaar = false;
   double Afstand = 0;
   std::uint8_t Richting = 0;
-  std::int32_t Modus = 1;  // 1 enters standing, 2 enters running
+  EntryMode Modus = EntryMode::Standing;
   std::int32_t Startsnelheid = 0;
   std::int32_t Baanvaksnelheid = 0;
   TpErlaubnis* Erlaubnis = nullptr;

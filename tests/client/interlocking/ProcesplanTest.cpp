@@ -388,7 +388,7 @@ TEST(Procesplan, MeasuredDelayIsSentOnceAsTrainInformation) {
   EXPECT_EQ(baan.TakeCommands(), Lines{"ti:1234,v,ex,140,West"});
   const TvProcesPlanPunt& h = baan.History(0);
   EXPECT_EQ(h.Vertraging, 140);
-  EXPECT_EQ(h.VertragingSoort, kVertragingGemeten);
+  EXPECT_EQ(h.VertragingSoort, DelaySource::Measured);
   EXPECT_EQ(h.VertragingPost, "West");
   EXPECT_EQ(h.MeetMeetpunt, nullptr);
 
@@ -477,7 +477,7 @@ TEST(Procesplan, DelayInformationReachesThePendingLinesOfTheTrain) {
   baan.plan.Gewijzigd = false;
   baan.Report("ti:1234,st,180,Oost");
   EXPECT_EQ(baan.Line(0).Vertraging, 180);
-  EXPECT_EQ(baan.Line(0).VertragingSoort, kVertragingGeschat);
+  EXPECT_EQ(baan.Line(0).VertragingSoort, DelaySource::Estimated);
   EXPECT_EQ(baan.Line(0).VertragingPost, "Oost");
   EXPECT_EQ(baan.Line(1).Vertraging, 0);
   EXPECT_TRUE(baan.plan.Gewijzigd);
@@ -573,7 +573,7 @@ TEST(ProcesplanOpslag, ReadsVersion12WithoutCombinationNumberAndOddValues) {
   EXPECT_EQ(h.Activiteit, PlanActiviteit::Overig);
   EXPECT_EQ(h.Positie, kPositieNiet);
   EXPECT_EQ(h.Vertraging, 240);
-  EXPECT_EQ(h.VertragingSoort, kVertragingGeschat);
+  EXPECT_EQ(h.VertragingSoort, DelaySource::Estimated);
   EXPECT_EQ(h.VertragingPost, "Oost");
   EXPECT_EQ(h.CombineerNummer, "");
   EXPECT_EQ(h.MeetMeetpunt, &baan.m1);

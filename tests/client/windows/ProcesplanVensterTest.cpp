@@ -65,7 +65,7 @@ TEST(Planregel, TextHasFixedColumnsAndMarks) {
       {"measured delay beyond the worked-in part",
        [](TvProcesPlanPunt& r) {
          r.Vertraging = 185;
-         r.VertragingSoort = kVertragingGemeten;
+         r.VertragingSoort = DelaySource::Measured;
          r.VertragingPost = "West";
        },
        "!   1234  D  10:08   +3   West  10:10   1    4         "},
@@ -78,7 +78,7 @@ TEST(Planregel, TextHasFixedColumnsAndMarks) {
       {"delay of 0 minutes from another plan",
        [](TvProcesPlanPunt& r) {
          r.Vertraging = 20;
-         r.VertragingSoort = kVertragingGemeten;
+         r.VertragingSoort = DelaySource::Measured;
          r.VertragingPost = "Oost";
        },
        "    1234  D  10:08   +0   Oost  10:10   1    4         "},

@@ -182,8 +182,8 @@ TEST(Beweging, RunningIntoTheEndOfTheTrackCrashesTheTrain) {
   };
   const Case cases[] = {
       {"dead end: stands at the buffer facing it", "b3", [](TrainWorld&) {}, "b3", 499.6, 0},
-      {"point still moving", "b1", [](TrainWorld& w) { w.core.ZoekWissel("W1")->Stand = 2; }, "b1",
-       500, 0},
+      {"point still moving", "b1",
+       [](TrainWorld& w) { w.core.ZoekWissel("W1")->Stand = PointPosition::Moving; }, "b1", 500, 0},
       {"section blocked by the technician", "b1",
        [](TrainWorld& w) { w.core.ZoekMeetpunt("B2")->Blokkade = true; }, "b2", 0.3, 0},
   };

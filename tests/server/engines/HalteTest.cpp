@@ -241,9 +241,9 @@ TEST(Halte, AStandingDriverCallsWithTheTextAndTimingOfHisReason) {
        },
        "c3", 50, "Ik ben door rood sein Sierra één twee gereden! Over.", 1, true, true},
       {"5 point not in a safe position",
-       [](TrainWorld& w, TpTrein&) { w.core.ZoekWissel("W1")->Stand = 2; }, "c3", 295,
-       "Ik sta hier bij wissel Whisky één dat niet in een veilige stand ligt. Over.", 2, true,
-       false},
+       [](TrainWorld& w, TpTrein&) { w.core.ZoekWissel("W1")->Stand = PointPosition::Moving; },
+       "c3", 295, "Ik sta hier bij wissel Whisky één dat niet in een veilige stand ligt. Over.", 2,
+       true, false},
   };
   for (const Case& c : cases) {
     TrainWorld world(kCalls);
@@ -283,7 +283,7 @@ TEST(Halte, ADriverHeldByATrainCallsOnceButAtASignalAgainAndAgain) {
   world.Sein("S12").Beeld = {true, true, 0};
   world.physics.Stap();
   EXPECT_FALSE(world.calls.calls[2].open);
-  EXPECT_EQ(atSignal.LaatsteMeldReden, kNoCallReason);
+  EXPECT_EQ(atSignal.LaatsteMeldReden, StandstillReason::NoCallMade);
 }
 
 TEST(Halte, ABlockedDepartureIsReportedAtOnceAndEndedWhenTheWayClears) {

@@ -50,7 +50,7 @@ TEST(Monteur, RepairsAFailedPointThatThenWorksAfterOneMoreThrow) {
   ServerWorld w;
   TpWissel& point = *w.core.ZoekWissel("P1");
   TpMeetpunt& section = *w.core.ZoekMeetpunt("2A");
-  point.Defect = 2;
+  point.Defect = PointFault::NeedsTechnician;
   // Travel 10 minutes (draw 0), work 3 + 3.5 minutes (draw 0.5).
   ServiceWaitingForJob(w);
   EXPECT_EQ(w.Command("comm_msg:r,ok"), Lines{"err:wrong kind of answer."});
@@ -78,7 +78,7 @@ TEST(Monteur, RepairsAFailedPointThatThenWorksAfterOneMoreThrow) {
   EXPECT_EQ(w.core.Monteur.Toestand, TpMonteur::kFree);
   EXPECT_FALSE(section.Blokkade);
   EXPECT_EQ(point.Monteur, nullptr);
-  EXPECT_EQ(point.Defect, 1);
+  EXPECT_EQ(point.Defect, PointFault::CuredByThrowing);
 
   EXPECT_EQ(AnswerReport(w), "comm_msg:r,ok,Wissel P1 zou nu weer moeten werken!");
   {
@@ -101,7 +101,7 @@ TEST(Monteur, BusyTechnicianTakesNoSecondJob) {
 }
 
 TEST(Monteur, ReportsAPointWithoutLastingFailureAndLeavesItAsItWas) {
-  for (std::uint8_t defect : {0, 1}) {
+  for (PointFault defect : {PointFault::None, PointFault::CuredByThrowing}) {
     ServerWorld w;
     TpWissel& point = *w.core.ZoekWissel("P1");
     point.Defect = defect;
@@ -150,7 +150,7 @@ TEST(Monteur, ThrowingThePointHeWorksAtHurtsHimAndHeInsists) {
   ASSERT_EQ(point.Monteur, &w.core.Monteur);
 
   EXPECT_EQ(w.Command("w:P2,a"), Lines{"ok"});
-  EXPECT_EQ(point.Defect, 2);
+  EXPECT_EQ(point.Defect, PointFault::NeedsTechnician);
   EXPECT_EQ(w.core.Monteur.Toestand, TpMonteur::kFree);
   EXPECT_EQ(point.Monteur, &w.core.Monteur) << "he stays at the point until sent there again";
   EXPECT_EQ(w.Run(1), (Lines{"w:P2,u", "comm_bel:r"}));

@@ -71,18 +71,24 @@ std::string Show(const TpBeeld& b) {
 TEST(Seinbeelden, ControlledSignalFollowsItsCommandAndTheBlock) {
   struct Case {
     const char* name;
-    std::int32_t bediening;
+    SignalCommand bediening;
     std::vector<const char*> occupied;
     TpBeeld expected;
   };
   const std::vector<Case> cases = {
-      {"stop command", 0, {}, Stop()},
-      {"free block, the speed sign ends the speed walk", 1, {}, Limited(100)},
-      {"own section does not count", 1, {"a"}, Limited(100)},
-      {"occupied block keeps stop", 1, {"c"}, Stop()},
-      {"next signal at stop restricts", 1, {"d"}, Limited(30)},
-      {"onto occupied track at most 40", 2, {"c"}, Limited(40)},
-      {"onto occupied track, restriction lower", 2, {"d"}, Limited(30)},
+      {"stop command", SignalCommand::Stop, {}, Stop()},
+      {"free block, the speed sign ends the speed walk", SignalCommand::Proceed, {}, Limited(100)},
+      {"own section does not count", SignalCommand::Proceed, {"a"}, Limited(100)},
+      {"occupied block keeps stop", SignalCommand::Proceed, {"c"}, Stop()},
+      {"next signal at stop restricts", SignalCommand::Proceed, {"d"}, Limited(30)},
+      {"onto occupied track at most 40",
+       SignalCommand::ProceedOntoOccupiedTrack,
+       {"c"},
+       Limited(40)},
+      {"onto occupied track, restriction lower",
+       SignalCommand::ProceedOntoOccupiedTrack,
+       {"d"},
+       Limited(30)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -98,11 +104,11 @@ TEST(Seinbeelden, ControlledSignalFollowsItsCommandAndTheBlock) {
 TEST(Seinbeelden, ControlledSignalKeepsProceedWhenTheTrainEntersItsBlock) {
   TickWorld w(LineArea());
   w.Start();
-  w.Sein("S1").Bediening = 1;
+  w.Sein("S1").Bediening = SignalCommand::Proceed;
   EXPECT_EQ(w.Steps(1), Messages{"s:S1,g"});
   w.trains.occupied = {&w.Rail("b")};
   EXPECT_EQ(w.Steps(1), Messages{"m:B,b,"});
-  w.Sein("S1").Bediening = 0;
+  w.Sein("S1").Bediening = SignalCommand::Stop;
   EXPECT_EQ(w.Steps(1), Messages{"s:S1,r"});
 }
 
@@ -186,14 +192,14 @@ TEST(Seinbeelden, DistantSignalsRepeatTheNextMainSignal) {
   w.Start();
   EXPECT_EQ(Show(w.Sein("V0").VoorBeeld), "stop");
   EXPECT_EQ(Show(w.Sein("S2").VoorBeeld), "stop");
-  w.Sein("S1").Bediening = 1;
-  w.Sein("S3").Bediening = 1;
+  w.Sein("S1").Bediening = SignalCommand::Proceed;
+  w.Sein("S3").Bediening = SignalCommand::Proceed;
   w.Steps(1);
   // One step is enough: later signals in the list read the aspects of earlier ones.
   EXPECT_EQ(Show(w.Sein("V0").VoorBeeld), "proceed 100");
   EXPECT_EQ(Show(w.Sein("S2").VoorBeeld), "proceed");
   EXPECT_EQ(LampToestand(w.Sein("S2")), 0);
-  w.Sein("S3").Bediening = 0;
+  w.Sein("S3").Bediening = SignalCommand::Stop;
   w.Steps(1);
   EXPECT_EQ(LampToestand(w.Sein("S2")), 1);
 }
@@ -211,7 +217,7 @@ TEST(Seinbeelden, CombinedSignalShowsProceedWhenADistantSignalFollows) {
 TEST(Seinbeelden, BoardsAndPermanentStopSignsAreNeverUpdated) {
   TickWorld w(LineArea({"b S3 0 H0 0"}));
   w.Start();
-  w.Sein("S3").Bediening = 1;
+  w.Sein("S3").Bediening = SignalCommand::Proceed;
   w.Steps(20);
   EXPECT_EQ(Show(w.Sein("S3").Beeld), "stop") << "a 0 km/h restriction while H0 shows stop";
   EXPECT_EQ(Show(w.Sein("H0").Beeld), "stop");
@@ -246,7 +252,7 @@ TEST(Lampstoringen, MainSignalWithFailedGreenLampShowsStopUntilRepaired) {
   TickWorld w(LineArea());
   w.Start();
   w.core.SeinStoringKans = 0.00025;
-  w.Sein("S1").Bediening = 1;
+  w.Sein("S1").Bediening = SignalCommand::Proceed;
   {
     // S1 switches green on and its lamp fails, repaired after 600 + round(0.5 * 600) seconds;
     // V0 switches green on as well and keeps its lamp.
@@ -271,7 +277,7 @@ TEST(Lampstoringen, CombinedSignalWithFailedGreenLampShowsCaution) {
   TickWorld w(LineArea());
   w.Start();
   w.core.SeinStoringKans = 0.00025;
-  w.Sein("S3").Bediening = 1;
+  w.Sein("S3").Bediening = SignalCommand::Proceed;
   {
     // S3 switches green on (no failure), then S2 turns from yellow to green and fails.
     ScriptedRandom draws({0.9, 0.0, 0.0});
@@ -288,10 +294,10 @@ TEST(Lampstoringen, CombinedSignalWithFailedGreenLampShowsCaution) {
 TEST(Lampstoringen, CombinedSignalWithFailedYellowLampShowsStop) {
   TickWorld w(LineArea());
   w.Start();
-  w.Sein("S3").Bediening = 1;
+  w.Sein("S3").Bediening = SignalCommand::Proceed;
   w.Steps(1);
   w.core.SeinStoringKans = 0.00025;
-  w.Sein("S3").Bediening = 0;
+  w.Sein("S3").Bediening = SignalCommand::Stop;
   {
     // S3 turns red (a red lamp never fails), S2 turns from green to yellow and that lamp fails;
     // it is repaired after 600 + round(0.99 * 600) seconds.
@@ -310,7 +316,7 @@ TEST(Lampstoringen, DistantSignalFailureIsNotReported) {
   TickWorld w(LineArea());
   w.Start();
   w.core.SeinStoringKans = 0.00025;
-  w.Sein("S1").Bediening = 1;
+  w.Sein("S1").Bediening = SignalCommand::Proceed;
   {
     ScriptedRandom draws({0.9, 0.0, 0.5});  // S1 keeps its lamp, V0 loses green
     EXPECT_EQ(w.Steps(1), Messages{"s:S1,g"});
@@ -327,8 +333,8 @@ TEST(Lampstoringen, NoFailuresWithoutFailureMode) {
   w.Start();
   w.core.SeinStoringKans = 1;
   w.core.ZonderStoringen = true;
-  w.Sein("S1").Bediening = 1;
-  w.Sein("S3").Bediening = 1;
+  w.Sein("S1").Bediening = SignalCommand::Proceed;
+  w.Sein("S3").Bediening = SignalCommand::Proceed;
   EXPECT_EQ(w.Steps(1), (Messages{"s:S3,g", "s:S1,g"}));
   w.Steps(10);
   for (const char* naam : {"S1", "S2", "S3", "V0"}) {

@@ -84,13 +84,13 @@ TEST(Kernstap, ReportsTheChangesOfOneStepInTheFixedOrder) {
   TickWorld w(DoubleTrackArea());
   w.Start();
   TpOverweg& overweg = *w.core.ZoekOverweg("OW1");
-  overweg.Toestand = 2;
+  overweg.Toestand = CrossingState::BarriersLowering;
   overweg.Tijd = SimClock() - 1;
-  w.Sein("22").Bediening = 2;
+  w.Sein("22").Bediening = SignalCommand::ProceedOntoOccupiedTrack;
   w.Meetpunt("2B").Blokkade = true;
   {
     ScriptedRandom draws({0.0, 0.5});  // movement time, no point failure
-    ASSERT_TRUE(w.core.WisselOmzetten(*w.core.ZoekWissel("1"), 1));
+    ASSERT_TRUE(w.core.WisselOmzetten(*w.core.ZoekWissel("1"), PointPosition::Diverging));
   }
   w.trains.trainInfoReport = "ti:123,st,60,";
 
@@ -138,7 +138,7 @@ TEST(Kernstap, PointReportsItsEndPositionInTheFirstStepOfItsLastSecond) {
     const ClockValue thrown = SimClock();
     {
       ScriptedRandom draws({c.draw, 0.5});
-      ASSERT_TRUE(w.core.WisselOmzetten(*w.core.ZoekWissel("1"), 1));
+      ASSERT_TRUE(w.core.WisselOmzetten(*w.core.ZoekWissel("1"), PointPosition::Diverging));
     }
     EXPECT_EQ(w.Steps(1), Messages{"w:1,u"});
     const StepMoment reported = StepUntilReported(w, "w:1,a", 100);
@@ -153,16 +153,16 @@ TEST(Kernstap, FailedPointNeverReachesItsEndPosition) {
   TpWissel& wissel = *w.core.ZoekWissel("1");
   {
     ScriptedRandom draws({0.0, 0.0, 0.9});  // 3 s; the point fails, throwing again cures it
-    ASSERT_TRUE(w.core.WisselOmzetten(wissel, 1));
+    ASSERT_TRUE(w.core.WisselOmzetten(wissel, PointPosition::Diverging));
   }
-  ASSERT_EQ(wissel.Defect, 1);
+  ASSERT_EQ(wissel.Defect, PointFault::CuredByThrowing);
   EXPECT_EQ(w.Steps(1), Messages{"w:1,u"});
   EXPECT_EQ(w.Steps(100), Messages{});
-  EXPECT_EQ(wissel.Stand, 2);
+  EXPECT_EQ(wissel.Stand, PointPosition::Moving);
 
   {
     ScriptedRandom draws({0.0, 0.5});
-    ASSERT_TRUE(w.core.WisselOmzetten(wissel, 0));
+    ASSERT_TRUE(w.core.WisselOmzetten(wissel, PointPosition::Straight));
   }
   EXPECT_NE(StepUntilReported(w, "w:1,r", 40).clock, kNoTime);
 }
@@ -174,12 +174,12 @@ TEST(Overwegen, ClosedIsReportedInTheFirstStepOfSecondTPlus24) {
   w.Steps(6);
   const ClockValue t = SimClock();
   OverwegSluiten(overweg);
-  EXPECT_EQ(overweg.Toestand, 1);
+  EXPECT_EQ(overweg.Toestand, CrossingState::Closing);
 
   const StepMoment closed = StepUntilReported(w, "o:OW1,s", 400);
   EXPECT_EQ(closed.clock, t + 24);
   EXPECT_EQ(closed.tick, 0);
-  EXPECT_EQ(overweg.Toestand, 3);
+  EXPECT_EQ(overweg.Toestand, CrossingState::Closed);
   EXPECT_EQ(overweg.Tijd, kNoTime);
 
   // Closing a closed crossing changes nothing.
@@ -191,11 +191,11 @@ TEST(Overwegen, OpeningReportsOpenAtOnceAndThenNothing) {
   TickWorld w(DoubleTrackArea());
   w.Start();
   TpOverweg& overweg = *w.core.ZoekOverweg("OW1");
-  overweg.Toestand = 3;
+  overweg.Toestand = CrossingState::Closed;
   OverwegOpenen(overweg);
   EXPECT_EQ(w.Steps(1), Messages{"o:OW1,o"});
   EXPECT_EQ(w.Steps(200), Messages{});
-  EXPECT_EQ(overweg.Toestand, 0);
+  EXPECT_EQ(overweg.Toestand, CrossingState::Open);
   EXPECT_EQ(overweg.Tijd, kNoTime);
 }
 
@@ -206,7 +206,7 @@ TEST(Overwegen, ClosingAndOpeningWithinTwelveSecondsNeverReportsClosed) {
   OverwegSluiten(overweg);
   w.Steps(100);
   OverwegOpenen(overweg);
-  EXPECT_EQ(overweg.Toestand, 0);
+  EXPECT_EQ(overweg.Toestand, CrossingState::Open);
   EXPECT_EQ(w.Steps(400), Messages{});
 }
 
@@ -214,12 +214,12 @@ TEST(Overwegen, ClosingWhileOpeningLowersTheBarriersAgain) {
   TickWorld w(DoubleTrackArea());
   w.Start();
   TpOverweg& overweg = *w.core.ZoekOverweg("OW1");
-  overweg.Toestand = 3;
+  overweg.Toestand = CrossingState::Closed;
   OverwegOpenen(overweg);
   w.Steps(3);
   const ClockValue t = SimClock();
   OverwegSluiten(overweg);
-  EXPECT_EQ(overweg.Toestand, 2);
+  EXPECT_EQ(overweg.Toestand, CrossingState::BarriersLowering);
   EXPECT_EQ(StepUntilReported(w, "o:OW1,s", 400).clock, t + 11);
 
   // Opening while the barriers are lowering raises them without a closed report.
@@ -227,7 +227,7 @@ TEST(Overwegen, ClosingWhileOpeningLowersTheBarriersAgain) {
   w.Steps(1);
   OverwegSluiten(overweg);
   OverwegOpenen(overweg);
-  EXPECT_EQ(overweg.Toestand, 4);
+  EXPECT_EQ(overweg.Toestand, CrossingState::Opening);
   EXPECT_EQ(w.Steps(200), Messages{});
 }
 
@@ -291,14 +291,14 @@ TEST(Kernstap, LeegmakenReturnsTheWorldToItsLoadedState) {
 
   w.Meetpunt("2B").Blokkade = true;
   w.Meetpunt("2B").VastBezet = true;
-  w.Sein("22").Bediening = 2;
-  w.core.ZoekOverweg("OW1")->Toestand = 3;
+  w.Sein("22").Bediening = SignalCommand::ProceedOntoOccupiedTrack;
+  w.core.ZoekOverweg("OW1")->Toestand = CrossingState::Closed;
   w.core.ZoekErlaubnis("E1")->Richting = 2;
   w.core.Punctualiteit = 1;
   w.core.ZonderStoringen = true;
   {
     ScriptedRandom draws({0.0, 0.5});
-    w.core.WisselOmzetten(*w.core.ZoekWissel("1"), 1);
+    w.core.WisselOmzetten(*w.core.ZoekWissel("1"), PointPosition::Diverging);
   }
   w.Steps(25);
 
@@ -307,8 +307,8 @@ TEST(Kernstap, LeegmakenReturnsTheWorldToItsLoadedState) {
   EXPECT_EQ(w.core.Punctualiteit, 0.875);
   EXPECT_FALSE(w.core.ZonderStoringen);
   EXPECT_EQ(w.core.TickTeller, 0);
-  EXPECT_EQ(w.core.ZoekOverweg("OW1")->Toestand, 0);
-  EXPECT_EQ(w.Sein("22").Bediening, 0);
+  EXPECT_EQ(w.core.ZoekOverweg("OW1")->Toestand, CrossingState::Open);
+  EXPECT_EQ(w.Sein("22").Bediening, SignalCommand::Stop);
   EXPECT_FALSE(w.Meetpunt("2B").Blokkade);
 
   // The next game starts as the first did, the field E1 in its default direction included.

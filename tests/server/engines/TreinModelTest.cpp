@@ -73,7 +73,7 @@ TEST(TreinAfgeleid, NewTrainHasItsCreationValues) {
   EXPECT_EQ(t.VoorseinSnelheid, -1);
   EXPECT_EQ(t.AankondigingSnelheid, -1);
   EXPECT_EQ(t.StationSnelheid, -1);
-  EXPECT_EQ(t.LaatsteMeldReden, 7);
+  EXPECT_EQ(t.LaatsteMeldReden, StandstillReason::NoCallMade);
   EXPECT_FALSE(t.HuidigPunt.has_value());
 }
 
@@ -214,7 +214,7 @@ TEST(TreinPlaats, OccupiedRailsAndTailFollowTheTrackBackwards) {
 
 TEST(TreinPlaats, TrainRunningTowardsTheBeginEnd) {
   TestTrack track;
-  track.point->Stand = 1;
+  track.point->Stand = PointPosition::Diverging;
   TpTrein& t = track.Train({"C", "C"}, track.b, 180, 1);  // 50 m, tail on d
   t.BezetteRailsBepalen();
   EXPECT_EQ(t.BezetteRails, (std::vector<TpRail*>{track.b, track.d}));
@@ -226,7 +226,7 @@ TEST(TreinPlaats, TrainRunningTowardsTheBeginEnd) {
 
 TEST(TreinPlaats, WalkStopsAtAMovingPoint) {
   TestTrack track;
-  track.point->Stand = 2;
+  track.point->Stand = PointPosition::Moving;
   TpTrein& t = track.Train({"C", "C"}, track.b, 180, 1);
   t.BezetteRailsBepalen();
   EXPECT_EQ(t.BezetteRails, std::vector<TpRail*>{track.b});

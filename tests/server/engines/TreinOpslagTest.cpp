@@ -93,7 +93,7 @@ TEST(TreinOpslag, RoundTripKeepsEveryStoredField) {
   EXPECT_DOUBLE_EQ(t.Snelheid, 42.125);
   EXPECT_DOUBLE_EQ(t.AfstandBaanSnelheid, 300.5);
   EXPECT_EQ(t.StsGepasseerdSein, nullptr);
-  EXPECT_EQ(t.LaatsteMeldReden, kNoCallReason);
+  EXPECT_EQ(t.LaatsteMeldReden, StandstillReason::NoCallMade);
 
   RecordWriter again;
   WriteTrainList(again, loaded.core);

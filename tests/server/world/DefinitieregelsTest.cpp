@@ -206,7 +206,7 @@ TEST(Definitieregels, ConnectionJoinsEndsAndLaterPointLineAddsTheDivergingBranch
   EXPECT_EQ(c.EindAansluiting->RechtdoorRichting, 1);
   ASSERT_NE(end.Wissel, nullptr);
   EXPECT_EQ(end.Wissel->Naam, "W1");
-  EXPECT_EQ(end.Wissel->Stand, 0);
+  EXPECT_EQ(end.Wissel->Stand, PointPosition::Straight);
   EXPECT_EQ(end.Wissel->Meetpunt, nullptr);
   EXPECT_TRUE(end.Wissel->Gewijzigd);
 
@@ -283,7 +283,7 @@ TEST(Definitieregels, SignalTakesEveryField) {
   EXPECT_EQ(sein.Perron, "3");
   EXPECT_EQ(sein.Station, "Utrecht");
   EXPECT_TRUE(sein.Perronbord);
-  EXPECT_EQ(sein.Bediening, 0);
+  EXPECT_EQ(sein.Bediening, SignalCommand::Stop);
   EXPECT_FALSE(sein.Beeld.Veilig);
   EXPECT_TRUE(sein.Gewijzigd);
 
@@ -316,7 +316,7 @@ TEST(Definitieregels, OtherRecordsTakeTheirFields) {
   EXPECT_EQ(b.Triggersnelheid, 60);
 
   const TpOverweg& o = *core.ZoekOverweg("OW");
-  EXPECT_EQ(o.Toestand, 0);
+  EXPECT_EQ(o.Toestand, CrossingState::Open);
   EXPECT_EQ(o.Tijd, -1);
   EXPECT_FALSE(o.Gewijzigd);
 
@@ -325,7 +325,7 @@ TEST(Definitieregels, OtherRecordsTakeTheirFields) {
   EXPECT_EQ(v.Rail, core.ZoekRail("B"));
   EXPECT_DOUBLE_EQ(v.Afstand, 15.0);
   EXPECT_EQ(v.Richting, 1);
-  EXPECT_EQ(v.Modus, 1);
+  EXPECT_EQ(v.Modus, EntryMode::Standing);
   EXPECT_EQ(v.Startsnelheid, 3);
   EXPECT_EQ(v.Baanvaksnelheid, 4);
   EXPECT_EQ(v.Erlaubnis, &g);
@@ -333,7 +333,7 @@ TEST(Definitieregels, OtherRecordsTakeTheirFields) {
 
   const TpVerschijnPunt& w = *core.ZoekVerschijnPunt("W");
   EXPECT_EQ(w.Rail, nullptr);
-  EXPECT_EQ(w.Modus, 1);
+  EXPECT_EQ(w.Modus, EntryMode::Standing);
   EXPECT_EQ(w.Richting, 0);
 
   EXPECT_EQ(core.VerdwijnPunten.front().Rail, core.ZoekRail("C"));

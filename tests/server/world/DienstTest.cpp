@@ -38,69 +38,71 @@ TEST(RijplanVanaf, CopiesFromTheStationOfTheFirstService) {
 }
 
 TEST(VertragingZetten, UpdatesRules) {
+  constexpr DelayKind kMeasured = DelayKind::Measured;
+  constexpr DelayKind kEstimated = DelayKind::Estimated;
   struct Case {
     const char* name;
     TpTreinInfo before;
     std::int32_t vertraging;
-    std::uint8_t soort;
+    DelayKind soort;
     const char* post;
     TpTreinInfo after;
   };
   const Case cases[] = {
       {"estimate never overwrites the signaller's value",
-       {"1", 60, 0, "Asd", false},
+       {"1", 60, kMeasured, "Asd", false},
        600,
-       1,
+       kEstimated,
        "Ut",
-       {"1", 60, 0, "Asd", false}},
+       {"1", 60, kMeasured, "Asd", false}},
       {"signaller's value replaces an estimate",
-       {"1", 0, 1, "", false},
+       {"1", 0, kEstimated, "", false},
        120,
-       0,
+       kMeasured,
        "Ut",
-       {"1", 120, 0, "Ut", true}},
+       {"1", 120, kMeasured, "Ut", true}},
       {"signaller may correct own value",
-       {"1", 120, 0, "Ut", false},
+       {"1", 120, kMeasured, "Ut", false},
        300,
-       0,
+       kMeasured,
        "Gd",
-       {"1", 300, 0, "Gd", true}},
+       {"1", 300, kMeasured, "Gd", true}},
       {"same rounded minute keeps the post",
-       {"1", 120, 1, "Asd", false},
+       {"1", 120, kEstimated, "Asd", false},
        130,
-       1,
+       kEstimated,
        "Ut",
-       {"1", 130, 1, "Asd", true}},
+       {"1", 130, kEstimated, "Asd", true}},
       {"same minute fills an empty post when delayed",
-       {"1", 125, 1, "", false},
+       {"1", 125, kEstimated, "", false},
        130,
-       1,
+       kEstimated,
        "Ut",
-       {"1", 130, 1, "Ut", true}},
+       {"1", 130, kEstimated, "Ut", true}},
       {"same minute leaves an empty post when on time",
-       {"1", 10, 1, "", false},
+       {"1", 10, kEstimated, "", false},
        20,
-       1,
+       kEstimated,
        "Ut",
-       {"1", 20, 1, "", true}},
+       {"1", 20, kEstimated, "", true}},
       {"nothing new is not reported",
-       {"1", 60, 1, "x", false},
+       {"1", 60, kEstimated, "x", false},
        60,
-       1,
+       kEstimated,
        "y",
-       {"1", 60, 1, "x", false}},
+       {"1", 60, kEstimated, "x", false}},
       {"halves round to even minutes",
-       {"1", 90, 1, "a", false},
+       {"1", 90, kEstimated, "a", false},
        150,
-       1,
+       kEstimated,
        "b",
-       {"1", 150, 1, "a", true}},
+       {"1", 150, kEstimated, "a", true}},
       {"another minute moves the post",
-       {"1", 90, 1, "a", false},
+       {"1", 90, kEstimated, "a", false},
        200,
-       1,
+       kEstimated,
        "b",
-       {"1", 200, 1, "b", true}},
+       {"1", 200, kEstimated, "b", true}},
   };
   for (const Case& c : cases) {
     TpTreinInfo info = c.before;
@@ -116,7 +118,7 @@ TEST(TreinInfos, CreatedOnDemandAndRemovedByNumber) {
   TpCore core;
   TpTreinInfo& first = core.GeefTreinInfo("500");
   EXPECT_EQ(first.Vertraging, 0);
-  EXPECT_EQ(first.Soort, 1);
+  EXPECT_EQ(first.Soort, DelayKind::Estimated);
   EXPECT_EQ(first.Post, "");
   EXPECT_FALSE(first.Gewijzigd);
   core.GeefTreinInfo("600");

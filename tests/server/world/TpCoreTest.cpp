@@ -74,18 +74,18 @@ TEST_F(WorldTest, FindsEveryKindOfRecordByName) {
 TEST_F(WorldTest, VolgendeFollowsThePointPosition) {
   const TpAansluiting& pointEnd = *Rail("r1a").EindAansluiting;
   struct Case {
-    std::uint8_t stand;
+    PointPosition stand;
     TpRail* rail;
     std::uint8_t direction;
     TpAansluiting* overkant;
   };
   const Case cases[] = {
-      {0, &Rail("r1b"), 0, Rail("r1b").BeginAansluiting},
-      {1, &Rail("rx"), 0, Rail("rx").BeginAansluiting},
-      {2, nullptr, 0, nullptr},
+      {PointPosition::Straight, &Rail("r1b"), 0, Rail("r1b").BeginAansluiting},
+      {PointPosition::Diverging, &Rail("rx"), 0, Rail("rx").BeginAansluiting},
+      {PointPosition::Moving, nullptr, 0, nullptr},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(int(c.stand));
+    SCOPED_TRACE(static_cast<int>(c.stand));
     Point().Stand = c.stand;
     RailDirection next = TpCore::Volgende(pointEnd);
     EXPECT_EQ(next.rail, c.rail);
@@ -115,19 +115,25 @@ TEST_F(WorldTest, RunningThroughATrailingPointForcesItOver) {
   struct Case {
     const char* why;
     const char* from;
-    std::uint8_t stand;
-    std::uint8_t defect;
-    std::uint8_t expectedStand;
-    std::uint8_t expectedDefect;
+    PointPosition stand;
+    PointFault defect;
+    PointPosition expectedStand;
+    PointFault expectedDefect;
   };
+  constexpr PointPosition straight = PointPosition::Straight;
+  constexpr PointPosition diverging = PointPosition::Diverging;
+  constexpr PointPosition moving = PointPosition::Moving;
+  constexpr PointFault sound = PointFault::None;
+  constexpr PointFault throwAgain = PointFault::CuredByThrowing;
+  constexpr PointFault technician = PointFault::NeedsTechnician;
   const Case cases[] = {
-      {"from straight, set straight", "r2a", 0, 0, 0, 0},
-      {"from straight, set diverging", "r2a", 1, 0, 0, 1},
-      {"from straight, moving", "r2a", 2, 0, 0, 1},
-      {"from diverging, set straight", "rx", 0, 0, 1, 1},
-      {"from diverging, set diverging", "rx", 1, 0, 1, 0},
-      {"from diverging, moving", "rx", 2, 0, 1, 1},
-      {"a failure for the technician stays", "rx", 0, 2, 1, 2},
+      {"from straight, set straight", "r2a", straight, sound, straight, sound},
+      {"from straight, set diverging", "r2a", diverging, sound, straight, throwAgain},
+      {"from straight, moving", "r2a", moving, sound, straight, throwAgain},
+      {"from diverging, set straight", "rx", straight, sound, diverging, throwAgain},
+      {"from diverging, set diverging", "rx", diverging, sound, diverging, sound},
+      {"from diverging, moving", "rx", moving, sound, diverging, throwAgain},
+      {"a failure for the technician stays", "rx", straight, technician, diverging, technician},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
@@ -168,11 +174,11 @@ TEST_F(WorldTest, ThrowingAPointTakesThreeToSixSeconds) {
     wissel.ResetState();
     wissel.Gewijzigd = false;
     ScriptedRandom draws({c.draw, 0.9});
-    EXPECT_TRUE(core.WisselOmzetten(wissel, 1));
+    EXPECT_TRUE(core.WisselOmzetten(wissel, PointPosition::Diverging));
     EXPECT_EQ(wissel.KlaarTijd, 1000 + c.seconds);
-    EXPECT_EQ(wissel.Stand, 2);
-    EXPECT_EQ(wissel.DoelStand, 1);
-    EXPECT_EQ(wissel.Defect, 0);
+    EXPECT_EQ(wissel.Stand, PointPosition::Moving);
+    EXPECT_EQ(wissel.DoelStand, PointPosition::Diverging);
+    EXPECT_EQ(wissel.Defect, PointFault::None);
     EXPECT_TRUE(wissel.Gewijzigd);
   }
 }
@@ -181,32 +187,35 @@ TEST_F(WorldTest, PointInAnOccupiedSectionCannotBeThrown) {
   TpWissel& wissel = Point();
   wissel.Meetpunt->Bezet = true;
   wissel.Gewijzigd = false;
-  EXPECT_FALSE(core.WisselOmzetten(wissel, 1));
-  EXPECT_EQ(wissel.Stand, 0);
+  EXPECT_FALSE(core.WisselOmzetten(wissel, PointPosition::Diverging));
+  EXPECT_EQ(wissel.Stand, PointPosition::Straight);
   EXPECT_FALSE(wissel.Gewijzigd);
 
   // A point without section is never refused for occupation.
   test::LoadLines(core, {"r p 10", "r q 10", "c p e q b j n P"});
   ScriptedRandom draws({0.0, 0.9});
-  EXPECT_TRUE(core.WisselOmzetten(*core.ZoekWissel("P"), 1));
+  EXPECT_TRUE(core.WisselOmzetten(*core.ZoekWissel("P"), PointPosition::Diverging));
 }
 
 TEST_F(WorldTest, ThrowingDrawsFailuresAndCuresOnlyASimpleOne) {
   struct Case {
     const char* why;
-    std::uint8_t defectBefore;
+    PointFault defectBefore;
     bool zonderStoringen;
     std::vector<double> draws;  // movement time, failure, failure for the technician
-    std::uint8_t defectAfter;
+    PointFault defectAfter;
   };
+  constexpr PointFault sound = PointFault::None;
+  constexpr PointFault throwAgain = PointFault::CuredByThrowing;
+  constexpr PointFault technician = PointFault::NeedsTechnician;
   const Case cases[] = {
-      {"no failure drawn", 0, false, {0.5, 0.9}, 0},
-      {"simple failure", 0, false, {0.5, 0.001, 0.5}, 1},
-      {"failure for the technician", 0, false, {0.5, 0.001, 0.1}, 2},
-      {"throwing again cures a simple failure", 1, false, {0.5, 0.9}, 0},
-      {"a failure for the technician survives throwing", 2, false, {0.5, 0.9}, 2},
-      {"a new simple failure does not soften it", 2, false, {0.5, 0.001, 0.5}, 2},
-      {"no failures mode", 0, true, {0.5, 0.0, 0.0}, 0},
+      {"no failure drawn", sound, false, {0.5, 0.9}, sound},
+      {"simple failure", sound, false, {0.5, 0.001, 0.5}, throwAgain},
+      {"failure for the technician", sound, false, {0.5, 0.001, 0.1}, technician},
+      {"throwing again cures a simple failure", throwAgain, false, {0.5, 0.9}, sound},
+      {"a failure for the technician survives throwing", technician, false, {0.5, 0.9}, technician},
+      {"a new simple failure does not soften it", technician, false, {0.5, 0.001, 0.5}, technician},
+      {"no failures mode", sound, true, {0.5, 0.0, 0.0}, sound},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
@@ -215,7 +224,7 @@ TEST_F(WorldTest, ThrowingDrawsFailuresAndCuresOnlyASimpleOne) {
     wissel.Defect = c.defectBefore;
     core.ZonderStoringen = c.zonderStoringen;
     ScriptedRandom draws(c.draws);
-    EXPECT_TRUE(core.WisselOmzetten(wissel, 1));
+    EXPECT_TRUE(core.WisselOmzetten(wissel, PointPosition::Diverging));
     EXPECT_EQ(wissel.Defect, c.defectAfter);
   }
 }
@@ -226,9 +235,9 @@ TEST_F(WorldTest, ThrowingAPointTheTechnicianWorksAtHurtsHim) {
   TpWissel* reported = nullptr;
   core.onTechnicianHurt = [&](TpWissel& w) { reported = &w; };
   ScriptedRandom draws({0.5, 0.9});
-  EXPECT_TRUE(core.WisselOmzetten(wissel, 1));
-  EXPECT_EQ(wissel.Defect, 2);
-  EXPECT_EQ(wissel.Stand, 2);
+  EXPECT_TRUE(core.WisselOmzetten(wissel, PointPosition::Diverging));
+  EXPECT_EQ(wissel.Defect, PointFault::NeedsTechnician);
+  EXPECT_EQ(wissel.Stand, PointPosition::Moving);
   EXPECT_EQ(reported, &wissel);
 }
 
@@ -238,7 +247,7 @@ TEST_F(WorldTest, TrainFailureDrawsOnPassingNeverNeedTheTechnician) {
     ScriptedRandom draws({0.001, 0.0});
     EXPECT_TRUE(core.WisselDefectTrekken(wissel, false));
   }
-  EXPECT_EQ(wissel.Defect, 1);
+  EXPECT_EQ(wissel.Defect, PointFault::CuredByThrowing);
   wissel.Gewijzigd = false;
   ScriptedRandom draws({0.5});
   EXPECT_FALSE(core.WisselDefectTrekken(wissel, false));

@@ -39,16 +39,16 @@ TEST_F(ZoekenTest, SporenTotSeinCollectsTheBlockBehindASignal) {
   EXPECT_EQ(sporen, (std::vector<TpRail*>{Rail("r1b")}));
 
   // Over the crossover to the eastbound signal 21 at r2b's e end.
-  core.ZoekWissel("1")->Stand = 1;
+  core.ZoekWissel("1")->Stand = PointPosition::Diverging;
   SporenTotSein(SignalEnd("11"), kMainSignal | kSpeedSign, sporen);
   EXPECT_EQ(sporen, (std::vector<TpRail*>{Rail("rx"), Rail("r2b")}));
 
   // A moving point at the signal's own end: no first rail at all.
-  core.ZoekWissel("1")->Stand = 2;
+  core.ZoekWissel("1")->Stand = PointPosition::Moving;
   SporenTotSein(SignalEnd("11"), kMainSignal, sporen);
   EXPECT_TRUE(sporen.empty());
 
-  core.ZoekWissel("1")->Stand = 0;
+  core.ZoekWissel("1")->Stand = PointPosition::Straight;
   SporenTotSein(SignalEnd("11"), kDistantSignal, sporen);
   EXPECT_TRUE(sporen.empty());
   ExpectNoMarksLeft();
@@ -90,7 +90,7 @@ TEST_F(ZoekenTest, SporenTotHoofdseinRunsUpToTheNextMainSignal) {
 TEST_F(ZoekenTest, SporenTotHoofdseinFailsAtAMovingPoint) {
   test::LoadLines(core, {"r a 10", "r b 10", "r c 10", "r d 10", "c a e b b n j", "c b e c b n j",
                          "c b e d b j n P"});
-  core.ZoekWissel("P")->Stand = 2;
+  core.ZoekWissel("P")->Stand = PointPosition::Moving;
   try {
     SporenTotHoofdsein(*Rail("a"), 0, sporen);
     FAIL() << "no error";
@@ -110,11 +110,11 @@ const std::vector<std::string> kBranches = {
 TEST_F(ZoekenTest, VolgendSeinStartsStraightAndFollowsLaterPoints) {
   test::LoadLines(core, kBranches);
   TpAansluiting& start = SignalEnd("SA");
-  core.ZoekWissel("Q")->Stand = 1;  // ignored for the first step
+  core.ZoekWissel("Q")->Stand = PointPosition::Diverging;  // ignored for the first step
   EXPECT_EQ(VolgendSein(start, kMainSignal, false), core.ZoekSein("SC"));
-  core.ZoekWissel("P")->Stand = 1;
+  core.ZoekWissel("P")->Stand = PointPosition::Diverging;
   EXPECT_EQ(VolgendSein(start, kMainSignal, false), core.ZoekSein("SD"));
-  core.ZoekWissel("P")->Stand = 2;
+  core.ZoekWissel("P")->Stand = PointPosition::Moving;
   EXPECT_EQ(VolgendSein(start, kMainSignal, false), nullptr);
   EXPECT_EQ(VolgendSein(start, kMainSignal, true), core.ZoekSein("SA"));
   ExpectNoMarksLeft();
@@ -202,7 +202,7 @@ TEST_F(ZoekenTest, VolgendWisselOpAfstandFindsTheNextPointEnd) {
   EXPECT_EQ(VolgendWisselOpAfstand(shortOfIt, 1499).wissel, nullptr);
 
   // Past a moving point there is no rail to move the place to.
-  core.ZoekWissel("1")->Stand = 2;
+  core.ZoekWissel("1")->Stand = PointPosition::Moving;
   TrackPlace moving{Rail("r1a"), 0, 0};
   EXPECT_EQ(VolgendWisselOpAfstand(moving, 500).wissel, core.ZoekWissel("1"));
   EXPECT_EQ(moving.rail, nullptr);
