@@ -3,9 +3,8 @@
 #include <chrono>
 
 #include "client/diagram/DiagramFile.h"
-#include "host/SimulatieBestand.h"
-#include "host/World.h"
 #include "client/model/InterlockingFile.h"
+#include "host/SimulatieBestand.h"
 
 namespace xolvan {
 
@@ -30,8 +29,8 @@ TxolvanMain::TxolvanMain(HostPorts ports)
       comm_(ports.logPath),
       send_(comm_, ports.pump != nullptr ? *ports.pump : headlessPump_),
       read_(send_),
-      tpSend_(comm_),
-      tpRead_(core_, monteurCell_, commCell_, tpSendCell_),
+      geenSimulatieSend_(comm_),
+      geenSimulatieRead_(geenSimulatieSend_),
       logica_(log_, send_, geluid_),
       gesprek_(send_, gebruiker_),
       telefoon_(gesprek_, send_, gebruiker_),
@@ -46,14 +45,14 @@ TxolvanMain::TxolvanMain(HostPorts ports)
 
 TxolvanMain::~TxolvanMain() = default;
 
-TvCore* TxolvanMain::Model() const {
-  return world_ ? &world_->model : nullptr;
-}
-
 void TxolvanMain::WireEvents() {
   comm_.OnServerReceive = [this](const std::string& m) {
     if (OnKanaalBericht) OnKanaalBericht(true, m);
-    tpRead_.ReadMsg(m);
+    if (server_) {
+      server_->ReadMsg(m);
+    } else {
+      geenSimulatieRead_.ReadMsg(m);
+    }
   };
   comm_.OnClientReceive = [this](const std::string& m) {
     if (OnKanaalBericht) OnKanaalBericht(false, m);
@@ -101,7 +100,7 @@ void TxolvanMain::WireEvents() {
   };
   read_.OnOphangen = [this](const TvMessageWie& wie) { telefoon_.OnOphangen(wie); };
   read_.OnScoreKlaar = [this] {
-    if (world_) prestatie_.OnScoreKlaar(world_->model);
+    if (model_) prestatie_.OnScoreKlaar(*model_);
   };
   read_.OnSeinDefect = [this](TvSein& sein, std::uint8_t lamp) {
     if (lamp > 1) return;
@@ -180,17 +179,18 @@ void TxolvanMain::OpenSimulationCommand() {
 }
 
 bool TxolvanMain::LoadSimulation(const std::string& path) {
-  auto world = std::make_unique<World>(tpSend_);
+  auto server = std::make_unique<TpServer>(comm_);
+  auto model = std::make_unique<TvCore>();
   std::vector<StagedScreen> screens;
   SimulationSectionReaders readers;
   readers.interlocking = [&](RecordReader& f, int versie) {
-    ReadInterlockingSection(world->model, f, versie);
+    ReadInterlockingSection(*model, f, versie);
   };
   readers.screen = [&](const ScreenHeader& header, RecordReader& f) {
     StagedScreen& screen = screens.emplace_back();
     screen.nummer = header.nummer;
     screen.naam = header.naam;
-    screen.gleisplan = std::make_unique<TvGleisplan>(world->model);
+    screen.gleisplan = std::make_unique<TvGleisplan>(*model);
     TvGleisplan& g = *screen.gleisplan;
     g.SetShowPointPositions(header.details);
     g.SetShowSeinen(header.details);
@@ -202,14 +202,14 @@ bool TxolvanMain::LoadSimulation(const std::string& path) {
     ReadDiagramSection(g, f);
   };
   readers.afterLoad = [&](int versie) {
-    MarkAnnouncementTracks(world->model, versie);
-    MarkEndSignals(world->model);
+    MarkAnnouncementTracks(*model, versie);
+    MarkEndSignals(*model);
   };
 
   gebruiker_.SetBusy(true);
   SimulationLoadResult result;
   try {
-    result = LoadSimulationFile(path, world->core, readers);
+    result = LoadSimulationFile(path, server->Core(), readers);
   } catch (const std::exception& e) {
     // A damaged size or count can ask for more than memory holds; that is a bad file too.
     result = {false, e.what(), "Fout", 0};
@@ -219,11 +219,12 @@ bool TxolvanMain::LoadSimulation(const std::string& path) {
     gebruiker_.ShowError(result.titel, result.melding);
     return false;
   }
-  InstallWorld(std::move(world), screens);
+  InstallWorld(std::move(server), std::move(model), screens);
   return true;
 }
 
-void TxolvanMain::InstallWorld(std::unique_ptr<World> world, std::vector<StagedScreen>& screens) {
+void TxolvanMain::InstallWorld(std::unique_ptr<TpServer> server, std::unique_ptr<TvCore> model,
+                               std::vector<StagedScreen>& screens) {
   FreeScreens();
   ScenarioRegels.clear();
   ScenarioToegepast = false;
@@ -233,23 +234,24 @@ void TxolvanMain::InstallWorld(std::unique_ptr<World> world, std::vector<StagedS
   ShowPausedControls();
 
   // The old world goes only after nothing refers to it any more.
-  std::unique_ptr<World> old = std::move(world_);
-  world_ = std::move(world);
-  core_ = &world_->core;
-  monteurCell_ = &world_->monteur;
-  commCell_ = &world_->comm;
-  read_.Core = &world_->model;
-  logica_.ZetCore(&world_->model);
+  std::unique_ptr<TpServer> oldServer = std::move(server_);
+  std::unique_ptr<TvCore> oldModel = std::move(model_);
+  server_ = std::move(server);
+  model_ = std::move(model);
+  read_.Core = model_.get();
+  logica_.ZetCore(model_.get());
   logica_.NietGestart = true;
-  procesplan_.ZetCore(&world_->model);
-  telefoon_.ZetCore(&world_->model);
+  procesplan_.ZetCore(model_.get());
+  telefoon_.ZetCore(model_.get());
   for (StagedScreen& staged : screens) {
     TTablist& scherm = logica_.SchermToevoegen(staged.nummer, staged.naam);
     scherm.Gleisplan = std::move(staged.gleisplan);
   }
-  old.reset();
+  oldModel.reset();
+  oldServer.reset();
 
-  view_.SetTitle(core_->SimNaam + " " + core_->SimVersie, core_->SimNaam);
+  const TpCore& core = server_->Core();
+  view_.SetTitle(core.SimNaam + " " + core.SimVersie, core.SimNaam);
   SchermenGewijzigd = true;
   TreinnrPosWissen = true;
   InvoerGewijzigd = true;
@@ -376,7 +378,7 @@ void TxolvanMain::ClearCommandLine() {
 }
 
 void TxolvanMain::RouteKeyCommand(const std::string& letters) {
-  if (invoer_.empty() || !world_) return;
+  if (invoer_.empty() || !server_) return;
   std::string text = invoer_;
   if (text[0] != ' ') text.insert(0, " ");
   const std::string command = letters + text;
@@ -385,11 +387,11 @@ void TxolvanMain::RouteKeyCommand(const std::string& letters) {
 }
 
 void TxolvanMain::ExecuteCommandLine() {
-  if (!world_) return;
+  if (!server_) return;
   const std::string text = invoer_;
   ClearCommandLine();
   if (text == "VrijeBaanModusAan") {
-    core_->ZonderStoringen = true;
+    server_->Core().ZonderStoringen = true;
   } else {
     logica_.VoerCommandoUit(text);
   }

@@ -5,9 +5,9 @@
 //
 // Objects made once live as long as the host: the channel, both readers and senders, the route
 // logic with its screens, the event log and the window logic (process plans, telephone,
-// conversation, train status, performance). A World holds what one simulation file makes: the
-// server core with its step and engines, and the interlocking model. LoadSimulation builds a new
-// World beside the current one and only replaces the current one when the whole file loaded.
+// conversation, train status, performance). One simulation file makes a server (TpServer: the
+// world with its step and engines) and the interlocking model. LoadSimulation builds both beside
+// the current ones and only replaces those when the whole file loaded.
 //
 // Data flow of a game: the step timer (StepTimerEvent, every 100 ms) turns wall-clock time into
 // simulation steps; each step runs the core step, the train engine, the communication engine and
@@ -30,15 +30,11 @@
 #include <vector>
 
 #include "base/Ports.h"
+#include "base/TStringComm.h"
 #include "base/xolpTijd.h"
 #include "base/xolvMisc.h"
-#include "base/TStringComm.h"
-#include "server/comm/TpReadMsg.h"
-#include "server/comm/TpSendMsg.h"
 #include "client/comm/TvReadMsg.h"
 #include "client/comm/TvSendMsg.h"
-#include "host/HostPorts.h"
-#include "host/ScenarioKeuze.h"
 #include "client/interlocking/TLog.h"
 #include "client/interlocking/TRijwegLogica.h"
 #include "client/windows/GesprekVenster.h"
@@ -46,14 +42,16 @@
 #include "client/windows/ProcesplanVenster.h"
 #include "client/windows/TelefoonVenster.h"
 #include "client/windows/TreinStatusVenster.h"
+#include "host/HostPorts.h"
+#include "host/ScenarioKeuze.h"
+#include "server/TpServer.h"
+#include "server/comm/TpReadMsg.h"
+#include "server/comm/TpSendMsg.h"
 
 namespace xolvan {
 
-class TpCommPhysics;
 class TpCore;
-class TpMonteurPhysics;
 class TvCore;
-struct World;
 
 struct HostPorts {
   Gebruiker& gebruiker;
@@ -180,12 +178,12 @@ class TxolvanMain {
   std::uint64_t StepCount() const { return stappen_; }
 
   // The loaded simulation; null before the first successful load.
-  TpCore* Core() const { return core_; }
+  TpCore* Core() const { return server_ ? &server_->Core() : nullptr; }
   // The loaded simulation's folder, where its other files are looked for; empty before the first
   // successful load.
   std::string SimulationFolder() const;
-  const World* CurrentWorld() const { return world_.get(); }
-  TvCore* Model() const;
+  const TpServer* Server() const { return server_.get(); }
+  TvCore* Model() const { return model_.get(); }
   TRijwegLogica& Logica() { return logica_; }
   ProcesplanVenster& Procesplan() { return procesplan_; }
   TelefoonVenster& Telefoon() { return telefoon_; }
@@ -200,7 +198,8 @@ class TxolvanMain {
   struct Snapshot;
 
   void WireEvents();
-  void InstallWorld(std::unique_ptr<World> world, std::vector<StagedScreen>& screens);
+  void InstallWorld(std::unique_ptr<TpServer> server, std::unique_ptr<TvCore> model,
+                    std::vector<StagedScreen>& screens);
   void FreeScreens();
   void ResetHostState();
   void EnableGameActions();
@@ -240,15 +239,12 @@ class TxolvanMain {
   TStringComm comm_;
   TvSendMsg send_;
   TvReadMsg read_;
-  TpSendMsg tpSend_;
-  // The cells through which the server reader reaches the current world.
-  TpCore* core_ = nullptr;
-  TpMonteurPhysics* monteurCell_ = nullptr;
-  TpCommPhysics* commCell_ = nullptr;
-  TpSendMsg* tpSendCell_ = &tpSend_;
-  TpReadMsg tpRead_;
-  // Declared before the objects that refer to its model, so that it goes after them.
-  std::unique_ptr<World> world_;
+  // The server's end of the channel before the first simulation is loaded.
+  TpSendMsg geenSimulatieSend_;
+  TpReadMsg geenSimulatieRead_;
+  std::unique_ptr<TpServer> server_;
+  // Declared before the objects that refer to it, so that it goes after them.
+  std::unique_ptr<TvCore> model_;
   TLog log_;
   MessageArea berichten_;
   TRijwegLogica logica_;

@@ -6,7 +6,6 @@
 
 #include "base/Random.h"
 #include "host/TxolvanMain.h"
-#include "host/World.h"
 #include "server/world/TpScenario.h"
 #include "server/world/xolpFouten.h"
 
@@ -49,12 +48,8 @@ void TxolvanMain::SetSpeed(int snelheid) {
 
 void TxolvanMain::SimulationStep() {
   ++stappen_;
-  World& w = *world_;
   try {
-    w.stap.Stap();
-    w.trein.Stap();
-    w.comm.Stap();
-    w.monteur.Stap(w.core.Monteur);
+    server_->Stap();
   } catch (const EFysiekeError& e) {
     StopSimulation();
     gebruiker_.ShowError("Fout",
@@ -80,7 +75,7 @@ void TxolvanMain::StopSimulation() {
 }
 
 void TxolvanMain::StepTimerEvent() {
-  if (!Gestart || Gepauzeerd || InTick || !stapTimerAan_ || !world_) return;
+  if (!Gestart || Gepauzeerd || InTick || !stapTimerAan_ || !server_) return;
   FlagScope inTick(InTick);
   const ClockValue old = SimClock();
   Guarded([&] {
@@ -108,7 +103,7 @@ void TxolvanMain::PerSecondWork(ClockValue old) {
 
 int TxolvanMain::RunSteps(int count) {
   int done = 0;
-  for (; done < count && Running() && stapTimerAan_ && !Stoppen && world_; ++done) {
+  for (; done < count && Running() && stapTimerAan_ && !Stoppen && server_; ++done) {
     const ClockValue old = SimClock();
     SimulationStep();
     if (SimClock() != old) PerSecondWork(old);
@@ -139,14 +134,14 @@ void TxolvanMain::BlinkTimerEvent() {
 }
 
 void TxolvanMain::StartGame() {
-  World& w = *world_;
+  TpCore& core = server_->Core();
   // A loaded game goes on within the second it was saved in.
-  const std::int32_t tickTeller = w.core.TickTeller;
-  w.stap.Opstarten();
-  if (KlokGezet) w.core.TickTeller = tickTeller;
+  const std::int32_t tickTeller = core.TickTeller;
+  server_->CoreStap().Opstarten();
+  if (KlokGezet) core.TickTeller = tickTeller;
   logica_.NietGestart = false;
   if (!KlokGezet) {
-    SetSimClock(w.core.StartTijd);
+    SetSimClock(core.StartTijd);
     KlokGezet = true;
   }
   if (Seed) {
@@ -164,7 +159,7 @@ void TxolvanMain::StartGame() {
 }
 
 void TxolvanMain::PauseCommand() {
-  if (!world_) return;
+  if (!server_) return;
   if (!Gestart) StartGame();
   Gepauzeerd = !Gepauzeerd;
   ShowPausedControls();
@@ -192,14 +187,15 @@ void TxolvanMain::ShowPausedControls() {
 }
 
 bool TxolvanMain::AnyTrainRunning() const {
-  return std::any_of(core_->Treinen.begin(), core_->Treinen.end(),
+  const TpCore& core = server_->Core();
+  return std::any_of(core.Treinen.begin(), core.Treinen.end(),
                      [](const TpTrein& t) { return t.Toestand == TrainState::Running; });
 }
 
 void TxolvanMain::FastForwardCommand() {
-  if (!world_) return;
+  if (!server_) return;
   Enable(Actie::DoorspoelAction, false);
-  const bool zonderStoringen = core_->ZonderStoringen;
+  const bool zonderStoringen = server_->Core().ZonderStoringen;
   for (int i = 0;;) {
     if (!((zonderStoringen || !AnyTrainRunning()) && !Gepauzeerd && !Stoppen)) {
       if (!Gepauzeerd) Enable(Actie::DoorspoelAction, true);
@@ -215,7 +211,7 @@ void TxolvanMain::FastForwardCommand() {
 }
 
 void TxolvanMain::AbortCommand() {
-  if (!world_ || !SpelBezig || send_.Waiting()) return;
+  if (!server_ || !SpelBezig || send_.Waiting()) return;
   const bool wasRunning = Running();
   if (wasRunning) PauseCommand();
   if (!gebruiker_.AskYesNo("Simulatie afbreken",
@@ -233,12 +229,11 @@ void TxolvanMain::AbortCommand() {
 
 void TxolvanMain::ResetGame() {
   Gepauzeerd = true;
-  World& w = *world_;
-  w.stap.Leegmaken();
-  w.model.ResetDynamicState();
-  w.model.ClearSetRoutes();
+  server_->CoreStap().Leegmaken();
+  model_->ResetDynamicState();
+  model_->ClearSetRoutes();
   logica_.ForgetOwedWork();
-  w.model.ClearCalls();
+  model_->ClearCalls();
   InkomendeOproep = false;
   for (TTablist& scherm : logica_.Schermen()) {
     scherm.Gleisplan->ClearCellMarks();
@@ -263,10 +258,11 @@ bool TxolvanMain::CloseQuery() {
 // ---- Scenarios
 
 void TxolvanMain::ApplyScenario(bool withHostCommands) {
-  if (ScenarioToegepast || !world_) return;
+  if (ScenarioToegepast || !server_) return;
   for (const std::string& regel : ScenarioRegels) {
-    if (!ScenarioRegel(*core_, regel)) {
-      gebruiker_.ShowWarning("Fout in scenario", "Regel: " + regel + "\r\n" + core_->Foutmelding);
+    if (!ScenarioRegel(server_->Core(), regel)) {
+      gebruiker_.ShowWarning("Fout in scenario",
+                             "Regel: " + regel + "\r\n" + server_->Core().Foutmelding);
     }
   }
   if (withHostCommands) {
@@ -327,7 +323,7 @@ bool TxolvanMain::ExecuteHostScenarioLine(const std::string& regel) {
   }
   const std::string naam = words.Next();
   if (naam.empty()) return true;
-  TvWissel* wissel = world_->model.FindPoint(naam);
+  TvWissel* wissel = model_->FindPoint(naam);
   if (wissel == nullptr) {
     ScenarioFout = "Wissel " + naam + " niet gevonden.";
     return false;
@@ -355,14 +351,16 @@ bool TxolvanMain::ExecuteHostScenarioLine(const std::string& regel) {
 }
 
 void TxolvanMain::ChooseScenarioCommand() {
-  if (!world_ || send_.Waiting()) return;
-  ScenarioKeuze keuze(core_->SimMap, core_->SimNaam, core_->SimVersie);
+  if (!server_ || send_.Waiting()) return;
+  const TpCore& core = server_->Core();
+  ScenarioKeuze keuze(core.SimMap, core.SimNaam, core.SimVersie);
   if (view_.ShowScenarioWindow(keuze)) ScenarioRegels = keuze.Regels();
 }
 
 bool TxolvanMain::ChooseScenario(const std::string& naam) {
-  if (!world_) return false;
-  ScenarioKeuze keuze(core_->SimMap, core_->SimNaam, core_->SimVersie);
+  if (!server_) return false;
+  const TpCore& core = server_->Core();
+  ScenarioKeuze keuze(core.SimMap, core.SimNaam, core.SimVersie);
   if (!keuze.SelectName(naam)) return false;
   ScenarioRegels = keuze.Regels();
   return true;
