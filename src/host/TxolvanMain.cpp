@@ -27,16 +27,10 @@ TxolvanMain::TxolvanMain(HostPorts ports)
       klok_(ports.klok),
       geluid_(ports.geluid),
       comm_(ports.logPath),
-      send_(comm_, ports.pump != nullptr ? *ports.pump : headlessPump_),
-      read_(send_),
       geenSimulatieSend_(comm_),
       geenSimulatieRead_(geenSimulatieSend_),
-      logica_(log_, send_, geluid_),
-      gesprek_(send_, gebruiker_),
-      telefoon_(gesprek_, send_, gebruiker_),
-      treinStatus_(send_, gebruiker_),
-      procesplan_(logica_, send_, log_) {
-  WireEvents();
+      client_(comm_, ports.pump != nullptr ? *ports.pump : headlessPump_, gebruiker_, geluid_) {
+  WireChannel();
   belGeluid_ = geluid_.LoadSound("snd_tele");
   view_.SetClockLabel("00:00");
   view_.ShowPanel(Paneel::Openen, true);
@@ -45,7 +39,7 @@ TxolvanMain::TxolvanMain(HostPorts ports)
 
 TxolvanMain::~TxolvanMain() = default;
 
-void TxolvanMain::WireEvents() {
+void TxolvanMain::WireChannel() {
   comm_.OnServerReceive = [this](const std::string& m) {
     if (OnKanaalBericht) OnKanaalBericht(true, m);
     if (server_) {
@@ -56,61 +50,19 @@ void TxolvanMain::WireEvents() {
   };
   comm_.OnClientReceive = [this](const std::string& m) {
     if (OnKanaalBericht) OnKanaalBericht(false, m);
-    read_.ReadMsg(m);
+    client_.ReadMsg(m);
   };
-  log_.OpMelding = [this](const std::string& tekst) { AddMessage(tekst); };
-
-  read_.OnMeetpunt = [this](TvMeetpunt& m, bool wasBezet, const std::string& vorigNummer) {
-    if (wasBezet && !m.Bezet) {
-      logica_.MeetpuntVrij(m);
-      procesplan_.PerMinuut();
-    }
-    if (m.Bezet && !wasBezet) logica_.MeetpuntBezet(m);
-    if (m.Treinnummer != vorigNummer) {
-      if (!m.Treinnummer.empty()) {
-        procesplan_.NummerGemeld(m);
-        if (!procesplan_.TreinGenomen()) logica_.Aankondigen(m);
-      } else {
-        procesplan_.NummerWeg(m);
-      }
-    }
-    if (huidigScherm_ != nullptr) huidigScherm_->Gleisplan->RedrawSection(m);
-    if (Gestart) logica_.RijwegenBijwerken();
-  };
-  read_.OnWissel = [this](TvWissel& w) {
-    if (w.GevraagdeStand == kNoneCommanded) w.GevraagdeStand = w.Stand;
-    logica_.WisselGemeld(w);
-    logica_.RijwegenBijwerken();
-    if (huidigScherm_ != nullptr && w.Groep != nullptr) {
-      huidigScherm_->Gleisplan->RedrawPointGroup(*w.Groep);
-    }
-  };
-  read_.OnSein = [this](TvSein& s) {
-    if (huidigScherm_ != nullptr) huidigScherm_->Gleisplan->RedrawSignal(&s);
-  };
-  read_.OnErlaubnis = [this](TvErlaubnis& e) {
-    if (huidigScherm_ != nullptr) huidigScherm_->Gleisplan->RedrawArrows(e);
-  };
-  read_.OnTreinInfo = [this](const TvTreinInfo& info) { procesplan_.TreinInfoOntvangen(info); };
-  read_.OnStatusRegel = [this](const std::string& tekst) { treinStatus_.OnStatusRegel(tekst); };
-  read_.OnBel = [this](const TvMessageWie& wie) { telefoon_.OnBel(wie); };
-  read_.OnOpnemen = [this](const TvMessageWie& wie) { gesprek_.OnOpnemen(wie); };
-  read_.OnBericht = [this](const TvMessageWie& wie, MessageKind soort, const std::string& tekst) {
-    gesprek_.OnBericht(wie, soort, tekst);
-  };
-  read_.OnOphangen = [this](const TvMessageWie& wie) { telefoon_.OnOphangen(wie); };
-  read_.OnScoreKlaar = [this] {
-    if (model_) prestatie_.OnScoreKlaar(*model_);
-  };
-  read_.OnSeinDefect = [this](TvSein& sein, std::uint8_t lamp) {
-    if (lamp > 1) return;
-    AddMessage("Sein " + sein.Naam + " heeft een defecte " + (lamp == 0 ? "groene" : "gele") +
-               " lamp.");
-  };
-  telefoon_.CallsChanged = [this] {
+  client_.OnMelding = [this](const std::string& tekst) { AddMessage(tekst); };
+  client_.GameStarted = [this] { return Gestart; };
+  client_.OnCallsChanged = [this] {
     TelefoonGewijzigd = true;
     ApplyDeferredUpdates();
   };
+}
+
+void TxolvanMain::SetShownScreen(const TTablist* scherm) {
+  huidigScherm_ = scherm;
+  client_.SetShownScreen(scherm);
 }
 
 void TxolvanMain::AddMessage(const std::string& tekst) {
@@ -163,7 +115,7 @@ void TxolvanMain::Start(const std::vector<std::string>& arguments) {
 // ---- Simulation file and load sequence
 
 void TxolvanMain::OpenSimulationCommand() {
-  if (send_.Waiting()) return;
+  if (client_.Sender().Waiting()) return;
   const bool wasRunning = Running();
   if (wasRunning) PauseCommand();
   if (SpelBezig && !gebruiker_.AskYesNo("Simulatie openen",
@@ -228,23 +180,17 @@ void TxolvanMain::InstallWorld(std::unique_ptr<TpServer> server, std::unique_ptr
   FreeScreens();
   ScenarioRegels.clear();
   ScenarioToegepast = false;
-  procesplan_.Wissen();
+  client_.Procesplan().Wissen();
   ResetHostState();
   DisableGameActions();
   ShowPausedControls();
 
   // The old world goes only after nothing refers to it any more.
   std::unique_ptr<TpServer> oldServer = std::move(server_);
-  std::unique_ptr<TvCore> oldModel = std::move(model_);
   server_ = std::move(server);
-  model_ = std::move(model);
-  read_.Core = model_.get();
-  logica_.ZetCore(model_.get());
-  logica_.NietGestart = true;
-  procesplan_.ZetCore(model_.get());
-  telefoon_.ZetCore(model_.get());
+  std::unique_ptr<TvCore> oldModel = client_.Install(std::move(model));
   for (StagedScreen& staged : screens) {
-    TTablist& scherm = logica_.SchermToevoegen(staged.nummer, staged.naam);
+    TTablist& scherm = client_.Logica().SchermToevoegen(staged.nummer, staged.naam);
     scherm.Gleisplan = std::move(staged.gleisplan);
   }
   oldModel.reset();
@@ -262,10 +208,10 @@ void TxolvanMain::InstallWorld(std::unique_ptr<TpServer> server, std::unique_ptr
 }
 
 void TxolvanMain::FreeScreens() {
-  for (const TTablist& scherm : logica_.Schermen()) view_.ShowScreen(scherm, false);
+  for (const TTablist& scherm : client_.Logica().Schermen()) view_.ShowScreen(scherm, false);
   zichtbaar_.clear();
-  huidigScherm_ = nullptr;
-  logica_.SchermenWissen();
+  SetShownScreen(nullptr);
+  client_.Logica().SchermenWissen();
 }
 
 void TxolvanMain::ResetHostState() {
@@ -306,7 +252,7 @@ void TxolvanMain::ApplyDeferredUpdates() {
   if (SchermenGewijzigd) {
     SchermenGewijzigd = false;
     tabs_.clear();
-    for (const TTablist& scherm : logica_.Schermen()) tabs_.push_back(scherm.Naam);
+    for (const TTablist& scherm : client_.Logica().Schermen()) tabs_.push_back(scherm.Naam);
     if (tabs_.empty()) {
       gekozenTab_ = -1;
     } else if (gekozenTab_ < 0 || gekozenTab_ >= static_cast<int>(tabs_.size())) {
@@ -317,7 +263,7 @@ void TxolvanMain::ApplyDeferredUpdates() {
   }
   if (TreinnrPosWissen) {
     TreinnrPosWissen = false;
-    for (TTablist& scherm : logica_.Schermen()) {
+    for (TTablist& scherm : client_.Logica().Schermen()) {
       scherm.Gleisplan->SetLaatAlleTreinnrPosZien(false);
       scherm.Gleisplan->RepaintAll();
     }
@@ -333,8 +279,8 @@ void TxolvanMain::ApplyDeferredUpdates() {
   }
   if (TelefoonGewijzigd) {
     TelefoonGewijzigd = false;
-    InkomendeOproep = telefoon_.CallsWaiting();
-    telefoon_.Verversen();
+    InkomendeOproep = client_.Telefoon().CallsWaiting();
+    client_.Telefoon().Verversen();
   }
 }
 
@@ -351,13 +297,13 @@ void TxolvanMain::SelectScreenFromTab() {
   if (huidigScherm_ != nullptr && huidigScherm_->Naam == caption) return;
   zichtbaar_.clear();
   // Screens that share a name are shown together; the last of them becomes the current one.
-  for (const TTablist& scherm : logica_.Schermen()) {
+  for (const TTablist& scherm : client_.Logica().Schermen()) {
     if (scherm.Naam == caption) {
-      huidigScherm_ = &scherm;
+      SetShownScreen(&scherm);
       zichtbaar_.push_back(&scherm);
     }
   }
-  for (const TTablist& scherm : logica_.Schermen()) {
+  for (const TTablist& scherm : client_.Logica().Schermen()) {
     view_.ShowScreen(scherm, scherm.Naam == caption);
   }
 }
@@ -383,7 +329,7 @@ void TxolvanMain::RouteKeyCommand(const std::string& letters) {
   if (text[0] != ' ') text.insert(0, " ");
   const std::string command = letters + text;
   ClearCommandLine();
-  logica_.VoerCommandoUit(command);
+  client_.Logica().VoerCommandoUit(command);
 }
 
 void TxolvanMain::ExecuteCommandLine() {
@@ -393,13 +339,13 @@ void TxolvanMain::ExecuteCommandLine() {
   if (text == "VrijeBaanModusAan") {
     server_->Core().ZonderStoringen = true;
   } else {
-    logica_.VoerCommandoUit(text);
+    client_.Logica().VoerCommandoUit(text);
   }
 }
 
 std::string TxolvanMain::SendRaw(const std::string& command) {
   try {
-    send_.Send(command);
+    client_.Sender().Send(command);
   } catch (const EVCommandRefused& e) {
     return std::string("err:") + e.what();
   }
@@ -407,17 +353,17 @@ std::string TxolvanMain::SendRaw(const std::string& command) {
 }
 
 void TxolvanMain::TelefoonCommand() {
-  telefoon_.Tonen();
+  client_.Telefoon().Tonen();
   TelefoonGewijzigd = true;
   ApplyDeferredUpdates();
 }
 
 void TxolvanMain::ScoreCommand() {
-  send_.SendScore();
+  client_.Sender().SendScore();
 }
 
 void TxolvanMain::BroadcastCommand() {
-  send_.SendBroadcast();
+  client_.Sender().SendBroadcast();
 }
 
 void TxolvanMain::ToggleProcessPlanWindow() {

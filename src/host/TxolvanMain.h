@@ -3,19 +3,19 @@
 // desktop program and the console are thin shells that implement the ports (HostPorts.h,
 // base/Ports.h) and call the operations below.
 //
-// Objects made once live as long as the host: the channel, both readers and senders, the route
-// logic with its screens, the event log and the window logic (process plans, telephone,
-// conversation, train status, performance). One simulation file makes a server (TpServer: the
-// world with its step and engines) and the interlocking model. LoadSimulation builds both beside
-// the current ones and only replaces those when the whole file loaded.
+// The host owns the channel and the two halves on it. The client (TvClient: the interlocking model,
+// the route logic with its screens, the event log and the window logic) lives as long as the host;
+// one simulation file makes a server (TpServer: the world with its step and engines) and a model
+// for the client. LoadSimulation builds both beside the current ones and only replaces those when
+// the whole file loaded.
 //
 // Data flow of a game: the step timer (StepTimerEvent, every 100 ms) turns wall-clock time into
 // simulation steps; each step runs the core step, the train engine, the communication engine and
-// the technician. The server's events reach the client reader inside a step or a command and come
-// to the host's handlers, which forward them to the route logic, the process plans, the diagram
-// and the windows. Every simulated second the host runs the route logic's periodic work and the
-// windows' per-second work. Saved games are written section by section by the subsystem that owns
-// each section; loading a damaged one puts the previous game back.
+// the technician. The server's events reach the client's reader inside a step or a command, and
+// the client hands them to the route logic, the process plans, the diagram and the windows. Every
+// simulated second the host runs the client's per-second work. Saved games are written section by
+// section by the subsystem that owns each section; loading a damaged one puts the previous game
+// back.
 //
 // The ...Command operations are the handlers of the window's actions: they ask questions and file
 // names through the ports. The operations that take a path are the same work without dialogs, for
@@ -33,15 +33,7 @@
 #include "base/TStringComm.h"
 #include "base/xolpTijd.h"
 #include "base/xolvMisc.h"
-#include "client/comm/TvReadMsg.h"
-#include "client/comm/TvSendMsg.h"
-#include "client/interlocking/TLog.h"
-#include "client/interlocking/TRijwegLogica.h"
-#include "client/windows/GesprekVenster.h"
-#include "client/windows/PrestatieVenster.h"
-#include "client/windows/ProcesplanVenster.h"
-#include "client/windows/TelefoonVenster.h"
-#include "client/windows/TreinStatusVenster.h"
+#include "client/TvClient.h"
 #include "host/HostPorts.h"
 #include "host/ScenarioKeuze.h"
 #include "server/TpServer.h"
@@ -51,7 +43,6 @@
 namespace xolvan {
 
 class TpCore;
-class TvCore;
 
 struct HostPorts {
   Gebruiker& gebruiker;
@@ -183,13 +174,14 @@ class TxolvanMain {
   // successful load.
   std::string SimulationFolder() const;
   const TpServer* Server() const { return server_.get(); }
-  TvCore* Model() const { return model_.get(); }
-  TRijwegLogica& Logica() { return logica_; }
-  ProcesplanVenster& Procesplan() { return procesplan_; }
-  TelefoonVenster& Telefoon() { return telefoon_; }
-  GesprekVenster& Gesprek() { return gesprek_; }
-  TreinStatusVenster& TreinStatus() { return treinStatus_; }
-  PrestatieVenster& Prestatie() { return prestatie_; }
+  TvCore* Model() const { return client_.Model(); }
+  TvClient& Client() { return client_; }
+  TRijwegLogica& Logica() { return client_.Logica(); }
+  ProcesplanVenster& Procesplan() { return client_.Procesplan(); }
+  TelefoonVenster& Telefoon() { return client_.Telefoon(); }
+  GesprekVenster& Gesprek() { return client_.Gesprek(); }
+  TreinStatusVenster& TreinStatus() { return client_.TreinStatus(); }
+  PrestatieVenster& Prestatie() { return client_.Prestatie(); }
   const MessageArea& Berichten() const { return berichten_; }
   TStringComm& Kanaal() { return comm_; }
 
@@ -197,7 +189,8 @@ class TxolvanMain {
   struct StagedScreen;
   struct Snapshot;
 
-  void WireEvents();
+  void WireChannel();
+  void SetShownScreen(const TTablist* scherm);
   void InstallWorld(std::unique_ptr<TpServer> server, std::unique_ptr<TvCore> model,
                     std::vector<StagedScreen>& screens);
   void FreeScreens();
@@ -237,22 +230,12 @@ class TxolvanMain {
   SoundPort& geluid_;
   HeadlessPump headlessPump_;
   TStringComm comm_;
-  TvSendMsg send_;
-  TvReadMsg read_;
   // The server's end of the channel before the first simulation is loaded.
   TpSendMsg geenSimulatieSend_;
   TpReadMsg geenSimulatieRead_;
   std::unique_ptr<TpServer> server_;
-  // Declared before the objects that refer to it, so that it goes after them.
-  std::unique_ptr<TvCore> model_;
-  TLog log_;
   MessageArea berichten_;
-  TRijwegLogica logica_;
-  GesprekVenster gesprek_;
-  TelefoonVenster telefoon_;
-  TreinStatusVenster treinStatus_;
-  PrestatieVenster prestatie_;
-  ProcesplanVenster procesplan_;
+  TvClient client_;
 
   SoundHandle belGeluid_ = kNoSound;
   bool belWit_ = false;

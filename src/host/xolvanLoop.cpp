@@ -94,11 +94,7 @@ void TxolvanMain::StepTimerEvent() {
 
 void TxolvanMain::PerSecondWork(ClockValue old) {
   view_.SetClockLabel(FormatClock(SimClock(), false));
-  logica_.RijwegenBijwerken();
-  logica_.OverwegenBijwerken();
-  if (SimClock() / 60 != old / 60) procesplan_.PerMinuut();
-  procesplan_.PerSeconde();
-  treinStatus_.PerSeconde();
+  client_.PerSeconde(SimClock() / 60 != old / 60);
 }
 
 int TxolvanMain::RunSteps(int count) {
@@ -124,7 +120,7 @@ void TxolvanMain::BlinkTimerEvent() {
   if (InkomendeOproep) {
     belWit_ = !belWit_;
     view_.SetTelephoneFlash(belWit_);
-    if (BelTeller == 0 && !telefoon_.Visible()) geluid_.PlaySound(belGeluid_, false);
+    if (BelTeller == 0 && !client_.Telefoon().Visible()) geluid_.PlaySound(belGeluid_, false);
     BelTeller = BelTeller == 14 ? 0 : BelTeller + 1;
   } else {
     BelTeller = 0;
@@ -139,7 +135,7 @@ void TxolvanMain::StartGame() {
   const std::int32_t tickTeller = core.TickTeller;
   server_->CoreStap().Opstarten();
   if (KlokGezet) core.TickTeller = tickTeller;
-  logica_.NietGestart = false;
+  client_.Logica().NietGestart = false;
   if (!KlokGezet) {
     SetSimClock(core.StartTijd);
     KlokGezet = true;
@@ -153,7 +149,8 @@ void TxolvanMain::StartGame() {
   Enable(Actie::DienstOpen, false);
   Enable(Actie::ScenOpen, false);
   Enable(Actie::AbortGame, true);
-  for (TTablist& scherm : logica_.Schermen()) scherm.Gleisplan->SetOnbekendeWisselsKnipperen(true);
+  for (TTablist& scherm : client_.Logica().Schermen())
+    scherm.Gleisplan->SetOnbekendeWisselsKnipperen(true);
   SpelBezig = true;
   Gestart = true;
 }
@@ -202,7 +199,7 @@ void TxolvanMain::FastForwardCommand() {
       return;
     }
     SimulationStep();
-    if (zonderStoringen && i % 10 == 0) procesplan_.PerMinuut();
+    if (zonderStoringen && i % 10 == 0) client_.Procesplan().PerMinuut();
     if (++i == 600) {
       view_.ProcessPendingInput();
       i = 0;
@@ -211,7 +208,7 @@ void TxolvanMain::FastForwardCommand() {
 }
 
 void TxolvanMain::AbortCommand() {
-  if (!server_ || !SpelBezig || send_.Waiting()) return;
+  if (!server_ || !SpelBezig || client_.Sender().Waiting()) return;
   const bool wasRunning = Running();
   if (wasRunning) PauseCommand();
   if (!gebruiker_.AskYesNo("Simulatie afbreken",
@@ -230,18 +227,19 @@ void TxolvanMain::AbortCommand() {
 void TxolvanMain::ResetGame() {
   Gepauzeerd = true;
   server_->CoreStap().Leegmaken();
-  model_->ResetDynamicState();
-  model_->ClearSetRoutes();
-  logica_.ForgetOwedWork();
-  model_->ClearCalls();
+  TvCore& model = *client_.Model();
+  model.ResetDynamicState();
+  model.ClearSetRoutes();
+  client_.Logica().ForgetOwedWork();
+  model.ClearCalls();
   InkomendeOproep = false;
-  for (TTablist& scherm : logica_.Schermen()) {
+  for (TTablist& scherm : client_.Logica().Schermen()) {
     scherm.Gleisplan->ClearCellMarks();
     scherm.Gleisplan->SetOnbekendeWisselsKnipperen(false);
   }
   ScenarioRegels.clear();
-  procesplan_.Wissen();
-  logica_.NietGestart = true;
+  client_.Procesplan().Wissen();
+  client_.Logica().NietGestart = true;
   KlokGezet = false;
   Gestart = false;
   SpelBezig = false;
@@ -314,7 +312,7 @@ bool TxolvanMain::ExecuteHostScenarioLine(const std::string& regel) {
   if (command.empty() || IsServerScenarioWord(command)) return true;
   if (command == "c") {
     const std::string first = words.Next();
-    if (!first.empty()) logica_.VoerCommandoUit(first + " " + words.Rest());
+    if (!first.empty()) client_.Logica().VoerCommandoUit(first + " " + words.Rest());
     return true;
   }
   if (command != "w") {
@@ -323,7 +321,7 @@ bool TxolvanMain::ExecuteHostScenarioLine(const std::string& regel) {
   }
   const std::string naam = words.Next();
   if (naam.empty()) return true;
-  TvWissel* wissel = model_->FindPoint(naam);
+  TvWissel* wissel = client_.Model()->FindPoint(naam);
   if (wissel == nullptr) {
     ScenarioFout = "Wissel " + naam + " niet gevonden.";
     return false;
@@ -335,7 +333,7 @@ bool TxolvanMain::ExecuteHostScenarioLine(const std::string& regel) {
     return false;
   }
   try {
-    if (!logica_.WisselZetten(wissel, stand == "r" ? kStraight : kDiverging)) {
+    if (!client_.Logica().WisselZetten(wissel, stand == "r" ? kStraight : kDiverging)) {
       ScenarioFout = "Deze wisselstand kan niet.";
       return false;
     }
@@ -351,7 +349,7 @@ bool TxolvanMain::ExecuteHostScenarioLine(const std::string& regel) {
 }
 
 void TxolvanMain::ChooseScenarioCommand() {
-  if (!server_ || send_.Waiting()) return;
+  if (!server_ || client_.Sender().Waiting()) return;
   const TpCore& core = server_->Core();
   ScenarioKeuze keuze(core.SimMap, core.SimNaam, core.SimVersie);
   if (view_.ShowScenarioWindow(keuze)) ScenarioRegels = keuze.Regels();

@@ -79,11 +79,11 @@ void TxolvanMain::WriteGame(RecordWriter& f) const {
   WriteInteger(f, SimClock());
   WriteTrainList(f, core);
   ToestandSchrijven(f, core);
-  logica_.ToestandOpslaan(f);
-  WriteElementStates(f, *model_);
+  client_.Logica().ToestandOpslaan(f);
+  WriteElementStates(f, *client_.Model());
   WriteInteger(f, static_cast<std::int32_t>(ScenarioRegels.size()));
   for (const std::string& regel : ScenarioRegels) WriteString(f, regel);
-  procesplan_.Opslaan(f);
+  client_.Procesplan().Opslaan(f);
 }
 
 // Everything after the header, into a world that was just reset.
@@ -100,13 +100,13 @@ void TxolvanMain::ReadGameBody(RecordReader& f, int versie) {
   }
   ToestandLezen(f, core);
   server_->MonteurPhysics().Herstellen(core.Monteur);
-  logica_.ToestandLaden(f);
-  ReadElementStates(f, versie, *model_);
+  client_.Logica().ToestandLaden(f);
+  ReadElementStates(f, versie, *client_.Model());
   ScenarioRegels.clear();
   const std::int32_t count = ReadInteger(f);
   if (count < 0) throw EInOutError("Onverwacht einde van het bestand.");
   for (std::int32_t i = 0; i < count; ++i) ScenarioRegels.push_back(ReadString(f));
-  procesplan_.Laden(f, versie);
+  client_.Procesplan().Laden(f, versie);
 }
 
 bool TxolvanMain::SaveGameCommand() {
@@ -138,7 +138,7 @@ bool TxolvanMain::SaveGame(const std::string& path) {
 }
 
 void TxolvanMain::OpenSavedGameCommand() {
-  if (!server_ || send_.Waiting()) return;
+  if (!server_ || client_.Sender().Waiting()) return;
   const bool wasRunning = Running();
   if (SpelBezig) {
     if (wasRunning) PauseCommand();
@@ -239,8 +239,8 @@ void TxolvanMain::RestoreGame(const Snapshot& snapshot) {
     const std::int32_t tickTeller = core.TickTeller;
     server_->CoreStap().Opstarten();
     core.TickTeller = tickTeller;
-    logica_.NietGestart = false;
-    for (TTablist& scherm : logica_.Schermen()) {
+    client_.Logica().NietGestart = false;
+    for (TTablist& scherm : client_.Logica().Schermen()) {
       scherm.Gleisplan->SetOnbekendeWisselsKnipperen(true);
     }
     Gestart = true;
@@ -251,7 +251,7 @@ void TxolvanMain::RestoreGame(const Snapshot& snapshot) {
 // ---- Timetable files
 
 bool TxolvanMain::LoadTimetableCommand() {
-  if (send_.Waiting()) return false;
+  if (client_.Sender().Waiting()) return false;
   const std::optional<std::string> path = view_.ChooseFileToOpen("Dienstregeling openen", ".xvd");
   return path && LoadTimetable(*path);
 }
@@ -313,7 +313,7 @@ void TxolvanMain::EditTimetableCommand() {
 }
 
 void TxolvanMain::StartWithTimetableCommand() {
-  if (send_.Waiting()) return;
+  if (client_.Sender().Waiting()) return;
   const std::optional<std::string> path = view_.ChooseFileToOpen("Dienstregeling openen", ".xvd");
   if (path) StartWithTimetable(*path);
 }
