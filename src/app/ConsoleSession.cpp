@@ -6,9 +6,9 @@
 #include <ostream>
 
 #include "base/xolpTijd.h"
-#include "host/ScenarioKeuze.h"
-#include "host/World.h"
 #include "client/interlocking/TLog.h"
+#include "host/ScenarioKeuze.h"
+#include "server/TpServer.h"
 #include "server/world/TpCore.h"
 
 namespace xolvan {
@@ -234,10 +234,10 @@ void ConsoleSession::PrintClock() {
 }
 
 void ConsoleSession::PrintSummary() {
-  const World* world = host_.CurrentWorld();
-  if (world == nullptr) return;
-  const TpCore& core = world->core;
-  const RunCounts counts = world->Counts();
+  const TpServer* server = host_.Server();
+  if (server == nullptr) return;
+  const TpCore& core = server->Core();
+  const RunCounts counts = server->Counts();
   const auto line = [this](const std::string& name, long value) {
     out_ << "summary: " << name << ' ' << value << '\n';
   };

@@ -3,9 +3,8 @@
 #include <chrono>
 
 #include "client/diagram/DiagramFile.h"
-#include "host/SimulatieBestand.h"
-#include "host/World.h"
 #include "client/model/InterlockingFile.h"
+#include "host/SimulatieBestand.h"
 
 namespace xolvan {
 
@@ -28,16 +27,10 @@ TxolvanMain::TxolvanMain(HostPorts ports)
       klok_(ports.klok),
       geluid_(ports.geluid),
       comm_(ports.logPath),
-      send_(comm_, ports.pump != nullptr ? *ports.pump : headlessPump_),
-      read_(send_),
-      tpSend_(comm_),
-      tpRead_(core_, monteurCell_, commCell_, tpSendCell_),
-      logica_(log_, send_, geluid_),
-      gesprek_(send_, gebruiker_),
-      telefoon_(gesprek_, send_, gebruiker_),
-      treinStatus_(send_, gebruiker_),
-      procesplan_(logica_, send_, log_) {
-  WireEvents();
+      geenSimulatieSend_(comm_),
+      geenSimulatieRead_(geenSimulatieSend_),
+      client_(comm_, ports.pump != nullptr ? *ports.pump : headlessPump_, gebruiker_, geluid_) {
+  WireChannel();
   belGeluid_ = geluid_.LoadSound("snd_tele");
   view_.SetClockLabel("00:00");
   view_.ShowPanel(Paneel::Openen, true);
@@ -46,72 +39,30 @@ TxolvanMain::TxolvanMain(HostPorts ports)
 
 TxolvanMain::~TxolvanMain() = default;
 
-TvCore* TxolvanMain::Model() const {
-  return world_ ? &world_->model : nullptr;
-}
-
-void TxolvanMain::WireEvents() {
+void TxolvanMain::WireChannel() {
   comm_.OnServerReceive = [this](const std::string& m) {
     if (OnKanaalBericht) OnKanaalBericht(true, m);
-    tpRead_.ReadMsg(m);
+    if (server_) {
+      server_->ReadMsg(m);
+    } else {
+      geenSimulatieRead_.ReadMsg(m);
+    }
   };
   comm_.OnClientReceive = [this](const std::string& m) {
     if (OnKanaalBericht) OnKanaalBericht(false, m);
-    read_.ReadMsg(m);
+    client_.ReadMsg(m);
   };
-  log_.OpMelding = [this](const std::string& tekst) { AddMessage(tekst); };
-
-  read_.OnMeetpunt = [this](TvMeetpunt& m, bool wasBezet, const std::string& vorigNummer) {
-    if (wasBezet && !m.Bezet) {
-      logica_.MeetpuntVrij(m);
-      procesplan_.PerMinuut();
-    }
-    if (m.Bezet && !wasBezet) logica_.MeetpuntBezet(m);
-    if (m.Treinnummer != vorigNummer) {
-      if (!m.Treinnummer.empty()) {
-        procesplan_.NummerGemeld(m);
-        if (!procesplan_.TreinGenomen()) logica_.Aankondigen(m);
-      } else {
-        procesplan_.NummerWeg(m);
-      }
-    }
-    if (huidigScherm_ != nullptr) huidigScherm_->Gleisplan->RedrawSection(m);
-    if (Gestart) logica_.RijwegenBijwerken();
-  };
-  read_.OnWissel = [this](TvWissel& w) {
-    if (w.GevraagdeStand == kNoneCommanded) w.GevraagdeStand = w.Stand;
-    logica_.WisselGemeld(w);
-    logica_.RijwegenBijwerken();
-    if (huidigScherm_ != nullptr && w.Groep != nullptr) {
-      huidigScherm_->Gleisplan->RedrawPointGroup(*w.Groep);
-    }
-  };
-  read_.OnSein = [this](TvSein& s) {
-    if (huidigScherm_ != nullptr) huidigScherm_->Gleisplan->RedrawSignal(&s);
-  };
-  read_.OnErlaubnis = [this](TvErlaubnis& e) {
-    if (huidigScherm_ != nullptr) huidigScherm_->Gleisplan->RedrawArrows(e);
-  };
-  read_.OnTreinInfo = [this](const TvTreinInfo& info) { procesplan_.TreinInfoOntvangen(info); };
-  read_.OnStatusRegel = [this](const std::string& tekst) { treinStatus_.OnStatusRegel(tekst); };
-  read_.OnBel = [this](const TvMessageWie& wie) { telefoon_.OnBel(wie); };
-  read_.OnOpnemen = [this](const TvMessageWie& wie) { gesprek_.OnOpnemen(wie); };
-  read_.OnBericht = [this](const TvMessageWie& wie, MessageKind soort, const std::string& tekst) {
-    gesprek_.OnBericht(wie, soort, tekst);
-  };
-  read_.OnOphangen = [this](const TvMessageWie& wie) { telefoon_.OnOphangen(wie); };
-  read_.OnScoreKlaar = [this] {
-    if (world_) prestatie_.OnScoreKlaar(world_->model);
-  };
-  read_.OnSeinDefect = [this](TvSein& sein, std::uint8_t lamp) {
-    if (lamp > 1) return;
-    AddMessage("Sein " + sein.Naam + " heeft een defecte " + (lamp == 0 ? "groene" : "gele") +
-               " lamp.");
-  };
-  telefoon_.CallsChanged = [this] {
+  client_.OnMelding = [this](const std::string& tekst) { AddMessage(tekst); };
+  client_.GameStarted = [this] { return Gestart; };
+  client_.OnCallsChanged = [this] {
     TelefoonGewijzigd = true;
     ApplyDeferredUpdates();
   };
+}
+
+void TxolvanMain::SetShownScreen(const TTablist* scherm) {
+  huidigScherm_ = scherm;
+  client_.SetShownScreen(scherm);
 }
 
 void TxolvanMain::AddMessage(const std::string& tekst) {
@@ -164,7 +115,7 @@ void TxolvanMain::Start(const std::vector<std::string>& arguments) {
 // ---- Simulation file and load sequence
 
 void TxolvanMain::OpenSimulationCommand() {
-  if (send_.Waiting()) return;
+  if (client_.Sender().Waiting()) return;
   const bool wasRunning = Running();
   if (wasRunning) PauseCommand();
   if (SpelBezig && !gebruiker_.AskYesNo("Simulatie openen",
@@ -180,17 +131,18 @@ void TxolvanMain::OpenSimulationCommand() {
 }
 
 bool TxolvanMain::LoadSimulation(const std::string& path) {
-  auto world = std::make_unique<World>(tpSend_);
+  auto server = std::make_unique<TpServer>(comm_);
+  auto model = std::make_unique<TvCore>();
   std::vector<StagedScreen> screens;
   SimulationSectionReaders readers;
   readers.interlocking = [&](RecordReader& f, int versie) {
-    ReadInterlockingSection(world->model, f, versie);
+    ReadInterlockingSection(*model, f, versie);
   };
   readers.screen = [&](const ScreenHeader& header, RecordReader& f) {
     StagedScreen& screen = screens.emplace_back();
     screen.nummer = header.nummer;
     screen.naam = header.naam;
-    screen.gleisplan = std::make_unique<TvGleisplan>(world->model);
+    screen.gleisplan = std::make_unique<TvGleisplan>(*model);
     TvGleisplan& g = *screen.gleisplan;
     g.SetShowPointPositions(header.details);
     g.SetShowSeinen(header.details);
@@ -202,14 +154,14 @@ bool TxolvanMain::LoadSimulation(const std::string& path) {
     ReadDiagramSection(g, f);
   };
   readers.afterLoad = [&](int versie) {
-    MarkAnnouncementTracks(world->model, versie);
-    MarkEndSignals(world->model);
+    MarkAnnouncementTracks(*model, versie);
+    MarkEndSignals(*model);
   };
 
   gebruiker_.SetBusy(true);
   SimulationLoadResult result;
   try {
-    result = LoadSimulationFile(path, world->core, readers);
+    result = LoadSimulationFile(path, server->Core(), readers);
   } catch (const std::exception& e) {
     // A damaged size or count can ask for more than memory holds; that is a bad file too.
     result = {false, e.what(), "Fout", 0};
@@ -219,37 +171,33 @@ bool TxolvanMain::LoadSimulation(const std::string& path) {
     gebruiker_.ShowError(result.titel, result.melding);
     return false;
   }
-  InstallWorld(std::move(world), screens);
+  InstallWorld(std::move(server), std::move(model), screens);
   return true;
 }
 
-void TxolvanMain::InstallWorld(std::unique_ptr<World> world, std::vector<StagedScreen>& screens) {
+void TxolvanMain::InstallWorld(std::unique_ptr<TpServer> server, std::unique_ptr<TvCore> model,
+                               std::vector<StagedScreen>& screens) {
   FreeScreens();
   ScenarioRegels.clear();
   ScenarioToegepast = false;
-  procesplan_.Wissen();
+  client_.Procesplan().Wissen();
   ResetHostState();
   DisableGameActions();
   ShowPausedControls();
 
   // The old world goes only after nothing refers to it any more.
-  std::unique_ptr<World> old = std::move(world_);
-  world_ = std::move(world);
-  core_ = &world_->core;
-  monteurCell_ = &world_->monteur;
-  commCell_ = &world_->comm;
-  read_.Core = &world_->model;
-  logica_.ZetCore(&world_->model);
-  logica_.NietGestart = true;
-  procesplan_.ZetCore(&world_->model);
-  telefoon_.ZetCore(&world_->model);
+  std::unique_ptr<TpServer> oldServer = std::move(server_);
+  server_ = std::move(server);
+  std::unique_ptr<TvCore> oldModel = client_.Install(std::move(model));
   for (StagedScreen& staged : screens) {
-    TTablist& scherm = logica_.SchermToevoegen(staged.nummer, staged.naam);
+    TTablist& scherm = client_.Logica().SchermToevoegen(staged.nummer, staged.naam);
     scherm.Gleisplan = std::move(staged.gleisplan);
   }
-  old.reset();
+  oldModel.reset();
+  oldServer.reset();
 
-  view_.SetTitle(core_->SimNaam + " " + core_->SimVersie, core_->SimNaam);
+  const TpCore& core = server_->Core();
+  view_.SetTitle(core.SimNaam + " " + core.SimVersie, core.SimNaam);
   SchermenGewijzigd = true;
   TreinnrPosWissen = true;
   InvoerGewijzigd = true;
@@ -260,10 +208,10 @@ void TxolvanMain::InstallWorld(std::unique_ptr<World> world, std::vector<StagedS
 }
 
 void TxolvanMain::FreeScreens() {
-  for (const TTablist& scherm : logica_.Schermen()) view_.ShowScreen(scherm, false);
+  for (const TTablist& scherm : client_.Logica().Schermen()) view_.ShowScreen(scherm, false);
   zichtbaar_.clear();
-  huidigScherm_ = nullptr;
-  logica_.SchermenWissen();
+  SetShownScreen(nullptr);
+  client_.Logica().SchermenWissen();
 }
 
 void TxolvanMain::ResetHostState() {
@@ -304,7 +252,7 @@ void TxolvanMain::ApplyDeferredUpdates() {
   if (SchermenGewijzigd) {
     SchermenGewijzigd = false;
     tabs_.clear();
-    for (const TTablist& scherm : logica_.Schermen()) tabs_.push_back(scherm.Naam);
+    for (const TTablist& scherm : client_.Logica().Schermen()) tabs_.push_back(scherm.Naam);
     if (tabs_.empty()) {
       gekozenTab_ = -1;
     } else if (gekozenTab_ < 0 || gekozenTab_ >= static_cast<int>(tabs_.size())) {
@@ -315,7 +263,7 @@ void TxolvanMain::ApplyDeferredUpdates() {
   }
   if (TreinnrPosWissen) {
     TreinnrPosWissen = false;
-    for (TTablist& scherm : logica_.Schermen()) {
+    for (TTablist& scherm : client_.Logica().Schermen()) {
       scherm.Gleisplan->SetLaatAlleTreinnrPosZien(false);
       scherm.Gleisplan->RepaintAll();
     }
@@ -331,8 +279,8 @@ void TxolvanMain::ApplyDeferredUpdates() {
   }
   if (TelefoonGewijzigd) {
     TelefoonGewijzigd = false;
-    InkomendeOproep = telefoon_.CallsWaiting();
-    telefoon_.Verversen();
+    InkomendeOproep = client_.Telefoon().CallsWaiting();
+    client_.Telefoon().Verversen();
   }
 }
 
@@ -349,13 +297,13 @@ void TxolvanMain::SelectScreenFromTab() {
   if (huidigScherm_ != nullptr && huidigScherm_->Naam == caption) return;
   zichtbaar_.clear();
   // Screens that share a name are shown together; the last of them becomes the current one.
-  for (const TTablist& scherm : logica_.Schermen()) {
+  for (const TTablist& scherm : client_.Logica().Schermen()) {
     if (scherm.Naam == caption) {
-      huidigScherm_ = &scherm;
+      SetShownScreen(&scherm);
       zichtbaar_.push_back(&scherm);
     }
   }
-  for (const TTablist& scherm : logica_.Schermen()) {
+  for (const TTablist& scherm : client_.Logica().Schermen()) {
     view_.ShowScreen(scherm, scherm.Naam == caption);
   }
 }
@@ -376,28 +324,28 @@ void TxolvanMain::ClearCommandLine() {
 }
 
 void TxolvanMain::RouteKeyCommand(const std::string& letters) {
-  if (invoer_.empty() || !world_) return;
+  if (invoer_.empty() || !server_) return;
   std::string text = invoer_;
   if (text[0] != ' ') text.insert(0, " ");
   const std::string command = letters + text;
   ClearCommandLine();
-  logica_.VoerCommandoUit(command);
+  client_.Logica().VoerCommandoUit(command);
 }
 
 void TxolvanMain::ExecuteCommandLine() {
-  if (!world_) return;
+  if (!server_) return;
   const std::string text = invoer_;
   ClearCommandLine();
   if (text == "VrijeBaanModusAan") {
-    core_->ZonderStoringen = true;
+    server_->Core().ZonderStoringen = true;
   } else {
-    logica_.VoerCommandoUit(text);
+    client_.Logica().VoerCommandoUit(text);
   }
 }
 
 std::string TxolvanMain::SendRaw(const std::string& command) {
   try {
-    send_.Send(command);
+    client_.Sender().Send(command);
   } catch (const EVCommandRefused& e) {
     return std::string("err:") + e.what();
   }
@@ -405,17 +353,17 @@ std::string TxolvanMain::SendRaw(const std::string& command) {
 }
 
 void TxolvanMain::TelefoonCommand() {
-  telefoon_.Tonen();
+  client_.Telefoon().Tonen();
   TelefoonGewijzigd = true;
   ApplyDeferredUpdates();
 }
 
 void TxolvanMain::ScoreCommand() {
-  send_.SendScore();
+  client_.Sender().SendScore();
 }
 
 void TxolvanMain::BroadcastCommand() {
-  send_.SendBroadcast();
+  client_.Sender().SendBroadcast();
 }
 
 void TxolvanMain::ToggleProcessPlanWindow() {

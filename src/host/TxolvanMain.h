@@ -3,19 +3,19 @@
 // desktop program and the console are thin shells that implement the ports (HostPorts.h,
 // base/Ports.h) and call the operations below.
 //
-// Objects made once live as long as the host: the channel, both readers and senders, the route
-// logic with its screens, the event log and the window logic (process plans, telephone,
-// conversation, train status, performance). A World holds what one simulation file makes: the
-// server core with its step and engines, and the interlocking model. LoadSimulation builds a new
-// World beside the current one and only replaces the current one when the whole file loaded.
+// The host owns the channel and the two halves on it. The client (TvClient: the interlocking model,
+// the route logic with its screens, the event log and the window logic) lives as long as the host;
+// one simulation file makes a server (TpServer: the world with its step and engines) and a model
+// for the client. LoadSimulation builds both beside the current ones and only replaces those when
+// the whole file loaded.
 //
 // Data flow of a game: the step timer (StepTimerEvent, every 100 ms) turns wall-clock time into
 // simulation steps; each step runs the core step, the train engine, the communication engine and
-// the technician. The server's events reach the client reader inside a step or a command and come
-// to the host's handlers, which forward them to the route logic, the process plans, the diagram
-// and the windows. Every simulated second the host runs the route logic's periodic work and the
-// windows' per-second work. Saved games are written section by section by the subsystem that owns
-// each section; loading a damaged one puts the previous game back.
+// the technician. The server's events reach the client's reader inside a step or a command, and
+// the client hands them to the route logic, the process plans, the diagram and the windows. Every
+// simulated second the host runs the client's per-second work. Saved games are written section by
+// section by the subsystem that owns each section; loading a damaged one puts the previous game
+// back.
 //
 // The ...Command operations are the handlers of the window's actions: they ask questions and file
 // names through the ports. The operations that take a path are the same work without dialogs, for
@@ -30,30 +30,19 @@
 #include <vector>
 
 #include "base/Ports.h"
+#include "base/TStringComm.h"
 #include "base/xolpTijd.h"
 #include "base/xolvMisc.h"
-#include "base/TStringComm.h"
-#include "server/comm/TpReadMsg.h"
-#include "server/comm/TpSendMsg.h"
-#include "client/comm/TvReadMsg.h"
-#include "client/comm/TvSendMsg.h"
+#include "client/TvClient.h"
 #include "host/HostPorts.h"
 #include "host/ScenarioKeuze.h"
-#include "client/interlocking/TLog.h"
-#include "client/interlocking/TRijwegLogica.h"
-#include "client/windows/GesprekVenster.h"
-#include "client/windows/PrestatieVenster.h"
-#include "client/windows/ProcesplanVenster.h"
-#include "client/windows/TelefoonVenster.h"
-#include "client/windows/TreinStatusVenster.h"
+#include "server/TpServer.h"
+#include "server/comm/TpReadMsg.h"
+#include "server/comm/TpSendMsg.h"
 
 namespace xolvan {
 
-class TpCommPhysics;
 class TpCore;
-class TpMonteurPhysics;
-class TvCore;
-struct World;
 
 struct HostPorts {
   Gebruiker& gebruiker;
@@ -180,18 +169,19 @@ class TxolvanMain {
   std::uint64_t StepCount() const { return stappen_; }
 
   // The loaded simulation; null before the first successful load.
-  TpCore* Core() const { return core_; }
+  TpCore* Core() const { return server_ ? &server_->Core() : nullptr; }
   // The loaded simulation's folder, where its other files are looked for; empty before the first
   // successful load.
   std::string SimulationFolder() const;
-  const World* CurrentWorld() const { return world_.get(); }
-  TvCore* Model() const;
-  TRijwegLogica& Logica() { return logica_; }
-  ProcesplanVenster& Procesplan() { return procesplan_; }
-  TelefoonVenster& Telefoon() { return telefoon_; }
-  GesprekVenster& Gesprek() { return gesprek_; }
-  TreinStatusVenster& TreinStatus() { return treinStatus_; }
-  PrestatieVenster& Prestatie() { return prestatie_; }
+  const TpServer* Server() const { return server_.get(); }
+  TvCore* Model() const { return client_.Model(); }
+  TvClient& Client() { return client_; }
+  TRijwegLogica& Logica() { return client_.Logica(); }
+  ProcesplanVenster& Procesplan() { return client_.Procesplan(); }
+  TelefoonVenster& Telefoon() { return client_.Telefoon(); }
+  GesprekVenster& Gesprek() { return client_.Gesprek(); }
+  TreinStatusVenster& TreinStatus() { return client_.TreinStatus(); }
+  PrestatieVenster& Prestatie() { return client_.Prestatie(); }
   const MessageArea& Berichten() const { return berichten_; }
   TStringComm& Kanaal() { return comm_; }
 
@@ -199,8 +189,10 @@ class TxolvanMain {
   struct StagedScreen;
   struct Snapshot;
 
-  void WireEvents();
-  void InstallWorld(std::unique_ptr<World> world, std::vector<StagedScreen>& screens);
+  void WireChannel();
+  void SetShownScreen(const TTablist* scherm);
+  void InstallWorld(std::unique_ptr<TpServer> server, std::unique_ptr<TvCore> model,
+                    std::vector<StagedScreen>& screens);
   void FreeScreens();
   void ResetHostState();
   void EnableGameActions();
@@ -238,25 +230,12 @@ class TxolvanMain {
   SoundPort& geluid_;
   HeadlessPump headlessPump_;
   TStringComm comm_;
-  TvSendMsg send_;
-  TvReadMsg read_;
-  TpSendMsg tpSend_;
-  // The cells through which the server reader reaches the current world.
-  TpCore* core_ = nullptr;
-  TpMonteurPhysics* monteurCell_ = nullptr;
-  TpCommPhysics* commCell_ = nullptr;
-  TpSendMsg* tpSendCell_ = &tpSend_;
-  TpReadMsg tpRead_;
-  // Declared before the objects that refer to its model, so that it goes after them.
-  std::unique_ptr<World> world_;
-  TLog log_;
+  // The server's end of the channel before the first simulation is loaded.
+  TpSendMsg geenSimulatieSend_;
+  TpReadMsg geenSimulatieRead_;
+  std::unique_ptr<TpServer> server_;
   MessageArea berichten_;
-  TRijwegLogica logica_;
-  GesprekVenster gesprek_;
-  TelefoonVenster telefoon_;
-  TreinStatusVenster treinStatus_;
-  PrestatieVenster prestatie_;
-  ProcesplanVenster procesplan_;
+  TvClient client_;
 
   SoundHandle belGeluid_ = kNoSound;
   bool belWit_ = false;

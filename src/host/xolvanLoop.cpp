@@ -6,7 +6,6 @@
 
 #include "base/Random.h"
 #include "host/TxolvanMain.h"
-#include "host/World.h"
 #include "server/world/TpScenario.h"
 #include "server/world/xolpFouten.h"
 
@@ -49,12 +48,8 @@ void TxolvanMain::SetSpeed(int snelheid) {
 
 void TxolvanMain::SimulationStep() {
   ++stappen_;
-  World& w = *world_;
   try {
-    w.stap.Stap();
-    w.trein.Stap();
-    w.comm.Stap();
-    w.monteur.Stap(w.core.Monteur);
+    server_->Stap();
   } catch (const EFysiekeError& e) {
     StopSimulation();
     gebruiker_.ShowError("Fout",
@@ -80,7 +75,7 @@ void TxolvanMain::StopSimulation() {
 }
 
 void TxolvanMain::StepTimerEvent() {
-  if (!Gestart || Gepauzeerd || InTick || !stapTimerAan_ || !world_) return;
+  if (!Gestart || Gepauzeerd || InTick || !stapTimerAan_ || !server_) return;
   FlagScope inTick(InTick);
   const ClockValue old = SimClock();
   Guarded([&] {
@@ -99,16 +94,12 @@ void TxolvanMain::StepTimerEvent() {
 
 void TxolvanMain::PerSecondWork(ClockValue old) {
   view_.SetClockLabel(FormatClock(SimClock(), false));
-  logica_.RijwegenBijwerken();
-  logica_.OverwegenBijwerken();
-  if (SimClock() / 60 != old / 60) procesplan_.PerMinuut();
-  procesplan_.PerSeconde();
-  treinStatus_.PerSeconde();
+  client_.PerSeconde(SimClock() / 60 != old / 60);
 }
 
 int TxolvanMain::RunSteps(int count) {
   int done = 0;
-  for (; done < count && Running() && stapTimerAan_ && !Stoppen && world_; ++done) {
+  for (; done < count && Running() && stapTimerAan_ && !Stoppen && server_; ++done) {
     const ClockValue old = SimClock();
     SimulationStep();
     if (SimClock() != old) PerSecondWork(old);
@@ -129,7 +120,7 @@ void TxolvanMain::BlinkTimerEvent() {
   if (InkomendeOproep) {
     belWit_ = !belWit_;
     view_.SetTelephoneFlash(belWit_);
-    if (BelTeller == 0 && !telefoon_.Visible()) geluid_.PlaySound(belGeluid_, false);
+    if (BelTeller == 0 && !client_.Telefoon().Visible()) geluid_.PlaySound(belGeluid_, false);
     BelTeller = BelTeller == 14 ? 0 : BelTeller + 1;
   } else {
     BelTeller = 0;
@@ -139,14 +130,14 @@ void TxolvanMain::BlinkTimerEvent() {
 }
 
 void TxolvanMain::StartGame() {
-  World& w = *world_;
+  TpCore& core = server_->Core();
   // A loaded game goes on within the second it was saved in.
-  const std::int32_t tickTeller = w.core.TickTeller;
-  w.stap.Opstarten();
-  if (KlokGezet) w.core.TickTeller = tickTeller;
-  logica_.NietGestart = false;
+  const std::int32_t tickTeller = core.TickTeller;
+  server_->CoreStap().Opstarten();
+  if (KlokGezet) core.TickTeller = tickTeller;
+  client_.Logica().NietGestart = false;
   if (!KlokGezet) {
-    SetSimClock(w.core.StartTijd);
+    SetSimClock(core.StartTijd);
     KlokGezet = true;
   }
   if (Seed) {
@@ -158,13 +149,14 @@ void TxolvanMain::StartGame() {
   Enable(Actie::DienstOpen, false);
   Enable(Actie::ScenOpen, false);
   Enable(Actie::AbortGame, true);
-  for (TTablist& scherm : logica_.Schermen()) scherm.Gleisplan->SetOnbekendeWisselsKnipperen(true);
+  for (TTablist& scherm : client_.Logica().Schermen())
+    scherm.Gleisplan->SetOnbekendeWisselsKnipperen(true);
   SpelBezig = true;
   Gestart = true;
 }
 
 void TxolvanMain::PauseCommand() {
-  if (!world_) return;
+  if (!server_) return;
   if (!Gestart) StartGame();
   Gepauzeerd = !Gepauzeerd;
   ShowPausedControls();
@@ -192,21 +184,22 @@ void TxolvanMain::ShowPausedControls() {
 }
 
 bool TxolvanMain::AnyTrainRunning() const {
-  return std::any_of(core_->Treinen.begin(), core_->Treinen.end(),
+  const TpCore& core = server_->Core();
+  return std::any_of(core.Treinen.begin(), core.Treinen.end(),
                      [](const TpTrein& t) { return t.Toestand == TrainState::Running; });
 }
 
 void TxolvanMain::FastForwardCommand() {
-  if (!world_) return;
+  if (!server_) return;
   Enable(Actie::DoorspoelAction, false);
-  const bool zonderStoringen = core_->ZonderStoringen;
+  const bool zonderStoringen = server_->Core().ZonderStoringen;
   for (int i = 0;;) {
     if (!((zonderStoringen || !AnyTrainRunning()) && !Gepauzeerd && !Stoppen)) {
       if (!Gepauzeerd) Enable(Actie::DoorspoelAction, true);
       return;
     }
     SimulationStep();
-    if (zonderStoringen && i % 10 == 0) procesplan_.PerMinuut();
+    if (zonderStoringen && i % 10 == 0) client_.Procesplan().PerMinuut();
     if (++i == 600) {
       view_.ProcessPendingInput();
       i = 0;
@@ -215,7 +208,7 @@ void TxolvanMain::FastForwardCommand() {
 }
 
 void TxolvanMain::AbortCommand() {
-  if (!world_ || !SpelBezig || send_.Waiting()) return;
+  if (!server_ || !SpelBezig || client_.Sender().Waiting()) return;
   const bool wasRunning = Running();
   if (wasRunning) PauseCommand();
   if (!gebruiker_.AskYesNo("Simulatie afbreken",
@@ -233,20 +226,20 @@ void TxolvanMain::AbortCommand() {
 
 void TxolvanMain::ResetGame() {
   Gepauzeerd = true;
-  World& w = *world_;
-  w.stap.Leegmaken();
-  w.model.ResetDynamicState();
-  w.model.ClearSetRoutes();
-  logica_.ForgetOwedWork();
-  w.model.ClearCalls();
+  server_->CoreStap().Leegmaken();
+  TvCore& model = *client_.Model();
+  model.ResetDynamicState();
+  model.ClearSetRoutes();
+  client_.Logica().ForgetOwedWork();
+  model.ClearCalls();
   InkomendeOproep = false;
-  for (TTablist& scherm : logica_.Schermen()) {
+  for (TTablist& scherm : client_.Logica().Schermen()) {
     scherm.Gleisplan->ClearCellMarks();
     scherm.Gleisplan->SetOnbekendeWisselsKnipperen(false);
   }
   ScenarioRegels.clear();
-  procesplan_.Wissen();
-  logica_.NietGestart = true;
+  client_.Procesplan().Wissen();
+  client_.Logica().NietGestart = true;
   KlokGezet = false;
   Gestart = false;
   SpelBezig = false;
@@ -263,10 +256,11 @@ bool TxolvanMain::CloseQuery() {
 // ---- Scenarios
 
 void TxolvanMain::ApplyScenario(bool withHostCommands) {
-  if (ScenarioToegepast || !world_) return;
+  if (ScenarioToegepast || !server_) return;
   for (const std::string& regel : ScenarioRegels) {
-    if (!ScenarioRegel(*core_, regel)) {
-      gebruiker_.ShowWarning("Fout in scenario", "Regel: " + regel + "\r\n" + core_->Foutmelding);
+    if (!ScenarioRegel(server_->Core(), regel)) {
+      gebruiker_.ShowWarning("Fout in scenario",
+                             "Regel: " + regel + "\r\n" + server_->Core().Foutmelding);
     }
   }
   if (withHostCommands) {
@@ -318,7 +312,7 @@ bool TxolvanMain::ExecuteHostScenarioLine(const std::string& regel) {
   if (command.empty() || IsServerScenarioWord(command)) return true;
   if (command == "c") {
     const std::string first = words.Next();
-    if (!first.empty()) logica_.VoerCommandoUit(first + " " + words.Rest());
+    if (!first.empty()) client_.Logica().VoerCommandoUit(first + " " + words.Rest());
     return true;
   }
   if (command != "w") {
@@ -327,7 +321,7 @@ bool TxolvanMain::ExecuteHostScenarioLine(const std::string& regel) {
   }
   const std::string naam = words.Next();
   if (naam.empty()) return true;
-  TvWissel* wissel = world_->model.FindPoint(naam);
+  TvWissel* wissel = client_.Model()->FindPoint(naam);
   if (wissel == nullptr) {
     ScenarioFout = "Wissel " + naam + " niet gevonden.";
     return false;
@@ -339,7 +333,7 @@ bool TxolvanMain::ExecuteHostScenarioLine(const std::string& regel) {
     return false;
   }
   try {
-    if (!logica_.WisselZetten(wissel, stand == "r" ? kStraight : kDiverging)) {
+    if (!client_.Logica().WisselZetten(wissel, stand == "r" ? kStraight : kDiverging)) {
       ScenarioFout = "Deze wisselstand kan niet.";
       return false;
     }
@@ -355,14 +349,16 @@ bool TxolvanMain::ExecuteHostScenarioLine(const std::string& regel) {
 }
 
 void TxolvanMain::ChooseScenarioCommand() {
-  if (!world_ || send_.Waiting()) return;
-  ScenarioKeuze keuze(core_->SimMap, core_->SimNaam, core_->SimVersie);
+  if (!server_ || client_.Sender().Waiting()) return;
+  const TpCore& core = server_->Core();
+  ScenarioKeuze keuze(core.SimMap, core.SimNaam, core.SimVersie);
   if (view_.ShowScenarioWindow(keuze)) ScenarioRegels = keuze.Regels();
 }
 
 bool TxolvanMain::ChooseScenario(const std::string& naam) {
-  if (!world_) return false;
-  ScenarioKeuze keuze(core_->SimMap, core_->SimNaam, core_->SimVersie);
+  if (!server_) return false;
+  const TpCore& core = server_->Core();
+  ScenarioKeuze keuze(core.SimMap, core.SimNaam, core.SimVersie);
   if (!keuze.SelectName(naam)) return false;
   ScenarioRegels = keuze.Regels();
   return true;

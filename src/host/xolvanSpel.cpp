@@ -4,11 +4,10 @@
 #include <cctype>
 
 #include "client/diagram/DiagramFile.h"
-#include "host/TxolvanMain.h"
-#include "host/World.h"
 #include "client/model/InterlockingFile.h"
-#include "server/world/TpTrein.h"
+#include "host/TxolvanMain.h"
 #include "server/world/TpToestand.h"
+#include "server/world/TpTrein.h"
 #include "server/world/xolpFouten.h"
 
 namespace xolvan {
@@ -57,7 +56,7 @@ struct TxolvanMain::Snapshot {
 };
 
 std::string TxolvanMain::SimulationFolder() const {
-  return core_ != nullptr ? core_->SimMap : std::string();
+  return server_ ? server_->Core().SimMap : std::string();
 }
 
 void TxolvanMain::ShowTimetableWarning(const std::string& text) {
@@ -72,46 +71,46 @@ bool TxolvanMain::Refuse(const std::string& text) {
 // ---- Saved games
 
 void TxolvanMain::WriteGame(RecordWriter& f) const {
-  const World& w = *world_;
+  const TpCore& core = server_->Core();
   WriteString(f, kSaveMagic + std::to_string(kSaveVersion));
-  WriteString(f, w.core.SimNaam);
-  WriteString(f, w.core.SimVersie);
-  w.core.DienstregelingSchrijven(f, true);
+  WriteString(f, core.SimNaam);
+  WriteString(f, core.SimVersie);
+  core.DienstregelingSchrijven(f, true);
   WriteInteger(f, SimClock());
-  WriteTrainList(f, w.core);
-  ToestandSchrijven(f, w.core);
-  logica_.ToestandOpslaan(f);
-  WriteElementStates(f, w.model);
+  WriteTrainList(f, core);
+  ToestandSchrijven(f, core);
+  client_.Logica().ToestandOpslaan(f);
+  WriteElementStates(f, *client_.Model());
   WriteInteger(f, static_cast<std::int32_t>(ScenarioRegels.size()));
   for (const std::string& regel : ScenarioRegels) WriteString(f, regel);
-  procesplan_.Opslaan(f);
+  client_.Procesplan().Opslaan(f);
 }
 
 // Everything after the header, into a world that was just reset.
 void TxolvanMain::ReadGameBody(RecordReader& f, int versie) {
-  World& w = *world_;
-  ShowTimetableWarning(w.core.DienstregelingLezen(f, true));
+  TpCore& core = server_->Core();
+  ShowTimetableWarning(core.DienstregelingLezen(f, true));
   SetSimClock(ReadInteger(f));
   KlokGezet = true;
   try {
-    ReadTrainList(f, w.core, versie);
+    ReadTrainList(f, core, versie);
   } catch (const ETreinWarning& warning) {
     // Every train has been read; the missing units are only reported.
     gebruiker_.ShowWarning("Let op", warning.what());
   }
-  ToestandLezen(f, w.core);
-  w.monteur.Herstellen(w.core.Monteur);
-  logica_.ToestandLaden(f);
-  ReadElementStates(f, versie, w.model);
+  ToestandLezen(f, core);
+  server_->MonteurPhysics().Herstellen(core.Monteur);
+  client_.Logica().ToestandLaden(f);
+  ReadElementStates(f, versie, *client_.Model());
   ScenarioRegels.clear();
   const std::int32_t count = ReadInteger(f);
   if (count < 0) throw EInOutError("Onverwacht einde van het bestand.");
   for (std::int32_t i = 0; i < count; ++i) ScenarioRegels.push_back(ReadString(f));
-  procesplan_.Laden(f, versie);
+  client_.Procesplan().Laden(f, versie);
 }
 
 bool TxolvanMain::SaveGameCommand() {
-  if (!world_) return false;
+  if (!server_) return false;
   const bool wasRunning = Running();
   if (wasRunning) PauseCommand();
   const std::optional<std::string> path = view_.ChooseFileToSave("Spel opslaan", ".xvo");
@@ -125,7 +124,7 @@ bool TxolvanMain::SaveGameCommand() {
 }
 
 bool TxolvanMain::SaveGame(const std::string& path) {
-  if (!world_) return false;
+  if (!server_) return false;
   BusyScope busy(gebruiker_);
   RecordWriter f;
   WriteGame(f);
@@ -139,7 +138,7 @@ bool TxolvanMain::SaveGame(const std::string& path) {
 }
 
 void TxolvanMain::OpenSavedGameCommand() {
-  if (!world_ || send_.Waiting()) return;
+  if (!server_ || client_.Sender().Waiting()) return;
   const bool wasRunning = Running();
   if (SpelBezig) {
     if (wasRunning) PauseCommand();
@@ -171,7 +170,7 @@ void TxolvanMain::StartLoadedGame() {
 }
 
 bool TxolvanMain::LoadSavedGame(const std::string& path) {
-  if (!world_) return false;
+  if (!server_) return false;
   RecordReader f;
   if (!f.Open(path)) return Refuse(kOpenFailed);
   BusyScope busy(gebruiker_);
@@ -180,11 +179,11 @@ bool TxolvanMain::LoadSavedGame(const std::string& path) {
     versie = SavedGameVersion(ReadString(f));
     if (versie == 0) return Refuse(kWrongType);
     const std::string naam = ReadString(f);
-    if (naam != core_->SimNaam) {
+    if (naam != server_->Core().SimNaam) {
       return Refuse("Deze savegame is niet voor deze simulatie, maar voor de simulatie " + naam +
                     ".");
     }
-    if (ReadString(f) != core_->SimVersie) {
+    if (ReadString(f) != server_->Core().SimVersie) {
       return Refuse("Deze savegame is voor een andere versie van deze simulatie.");
     }
   } catch (const EInOutError&) {
@@ -236,11 +235,12 @@ void TxolvanMain::RestoreGame(const Snapshot& snapshot) {
   if (snapshot.gestart) {
     // The game was under way: start the world again without a new seed or the host's scenario
     // commands, whose effects are part of the state that was put back.
-    const std::int32_t tickTeller = core_->TickTeller;
-    world_->stap.Opstarten();
-    core_->TickTeller = tickTeller;
-    logica_.NietGestart = false;
-    for (TTablist& scherm : logica_.Schermen()) {
+    TpCore& core = server_->Core();
+    const std::int32_t tickTeller = core.TickTeller;
+    server_->CoreStap().Opstarten();
+    core.TickTeller = tickTeller;
+    client_.Logica().NietGestart = false;
+    for (TTablist& scherm : client_.Logica().Schermen()) {
       scherm.Gleisplan->SetOnbekendeWisselsKnipperen(true);
     }
     Gestart = true;
@@ -251,31 +251,31 @@ void TxolvanMain::RestoreGame(const Snapshot& snapshot) {
 // ---- Timetable files
 
 bool TxolvanMain::LoadTimetableCommand() {
-  if (send_.Waiting()) return false;
+  if (client_.Sender().Waiting()) return false;
   const std::optional<std::string> path = view_.ChooseFileToOpen("Dienstregeling openen", ".xvd");
   return path && LoadTimetable(*path);
 }
 
 bool TxolvanMain::LoadTimetable(const std::string& path) {
-  if (!world_ || Gestart) return false;
+  if (!server_ || Gestart) return false;
   RecordReader f;
   if (!f.Open(path)) return Refuse(kOpenFailed);
   try {
     if (ReadString(f) != kTimetableMagic) return Refuse(kWrongType);
     BusyScope busy(gebruiker_);
     const std::string naam = ReadString(f);
-    if (naam != core_->SimNaam) {
+    if (naam != server_->Core().SimNaam) {
       return Refuse("Deze dienstregeling is niet voor deze simulatie, maar voor de simulatie " +
                     naam + ".");
     }
-    if (ReadString(f) != core_->SimVersie &&
+    if (ReadString(f) != server_->Core().SimVersie &&
         !gebruiker_.AskYesNo("Waarschuwing",
                              "Deze dienstregeling is voor een andere versie van deze "
                              "simulatie.\r\nToch proberen deze in te laden?")) {
       return false;
     }
     // A missing or faulty rolling-stock file is reported and leaves the timetable unloaded.
-    ShowTimetableWarning(core_->DienstregelingLezen(f, false));
+    ShowTimetableWarning(server_->Core().DienstregelingLezen(f, false));
   } catch (const std::exception& e) {
     return Refuse(e.what());
   }
@@ -284,18 +284,18 @@ bool TxolvanMain::LoadTimetable(const std::string& path) {
 }
 
 void TxolvanMain::SaveTimetableCommand() {
-  if (!world_) return;
+  if (!server_) return;
   const std::optional<std::string> path = view_.ChooseFileToSave("Dienstregeling opslaan", ".xvd");
   if (path) SaveTimetable(*path);
 }
 
 bool TxolvanMain::SaveTimetable(const std::string& path) {
-  if (!world_) return false;
+  if (!server_) return false;
   RecordWriter f;
   WriteString(f, kTimetableMagic);
-  WriteString(f, core_->SimNaam);
-  WriteString(f, core_->SimVersie);
-  core_->DienstregelingSchrijven(f, false);
+  WriteString(f, server_->Core().SimNaam);
+  WriteString(f, server_->Core().SimVersie);
+  server_->Core().DienstregelingSchrijven(f, false);
   try {
     f.SaveToFile(path);
   } catch (const EInOutError&) {
@@ -305,7 +305,7 @@ bool TxolvanMain::SaveTimetable(const std::string& path) {
 }
 
 void TxolvanMain::EditTimetableCommand() {
-  if (!world_) return;
+  if (!server_) return;
   const bool wasRunning = Running();
   if (wasRunning) PauseCommand();
   view_.ShowTimetableEditor();
@@ -313,7 +313,7 @@ void TxolvanMain::EditTimetableCommand() {
 }
 
 void TxolvanMain::StartWithTimetableCommand() {
-  if (send_.Waiting()) return;
+  if (client_.Sender().Waiting()) return;
   const std::optional<std::string> path = view_.ChooseFileToOpen("Dienstregeling openen", ".xvd");
   if (path) StartWithTimetable(*path);
 }
@@ -327,7 +327,7 @@ bool TxolvanMain::StartWithTimetable(const std::string& path) {
 }
 
 void TxolvanMain::EditTimetableFirstCommand() {
-  if (!world_ || SpelBezig) return;
+  if (!server_ || SpelBezig) return;
   SpelBezig = true;
   EnableGameActions();
   view_.ShowPanel(Paneel::Start, false);

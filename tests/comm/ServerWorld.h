@@ -17,14 +17,9 @@
 #include <vector>
 
 #include "base/Random.h"
-#include "base/xolpTijd.h"
 #include "base/TStringComm.h"
-#include "server/comm/TpReadMsg.h"
-#include "server/comm/TpSendMsg.h"
-#include "server/engines/TpCommPhysics.h"
-#include "server/engines/TpMonteurPhysics.h"
-#include "server/world/TpCore.h"
-#include "server/engines/TpCoreStap.h"
+#include "base/xolpTijd.h"
+#include "server/TpServer.h"
 
 namespace xolvan::test {
 
@@ -60,21 +55,18 @@ inline const Lines& SmallArea() {
 class ServerWorld {
  public:
   TStringComm comm{"unused-log.txt"};
-  TpSendMsg sendMsg{comm};
-  TpCore core{&sendMsg};
-  // The host's cells.
-  TpCore* coreCell = &core;
-  TpSendMsg* sendCell = &sendMsg;
-  TpCommPhysics commPhysics{coreCell, sendMsg};
-  TpMonteurPhysics monteurPhysics{coreCell};
-  TpCommPhysics* commCell = &commPhysics;
-  TpMonteurPhysics* monteurCell = &monteurPhysics;
-  TpReadMsg reader{coreCell, monteurCell, commCell, sendCell};
-  TpCoreStap stap{core};
+  TpServer server{comm};
+  TpSendMsg& sendMsg = server.Sender();
+  TpCore& core = server.Core();
+  TpCommPhysics& commPhysics = server.CommPhysics();
+  TpMonteurPhysics& monteurPhysics = server.MonteurPhysics();
+  TpCoreStap& stap = server.CoreStap();
   Lines received;
 
   ServerWorld() {
-    comm.OnServerReceive = [this](const std::string& m) { reader.ReadMsg(m); };
+    // The trains of these tests stand still as parties to calls: the step runs without traffic.
+    stap.SetTrainHooks(nullptr);
+    comm.OnServerReceive = [this](const std::string& m) { server.ReadMsg(m); };
     comm.OnClientReceive = [this](const std::string& m) { received.push_back(m); };
     SetSimClock(MakeClock(8, 0, 0));
     for (const std::string& line : SmallArea()) {

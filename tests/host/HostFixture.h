@@ -21,7 +21,6 @@
 
 #include "base/xolvMisc.h"
 #include "host/TxolvanMain.h"
-#include "host/World.h"
 #include "support/TestSupport.h"
 
 namespace xolvan::test {

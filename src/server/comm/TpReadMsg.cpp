@@ -146,7 +146,7 @@ void TpReadMsg::SendErr(std::string_view reason) {
 }
 
 void TpReadMsg::Send(const std::string& message) {
-  sendMsg_->Send(message);
+  sendMsg_.Send(message);
 }
 
 // ---- Infrastructure ----

@@ -5,8 +5,8 @@
 // reply, "ok" or "err:" and an English reason, on every path; the status and score reports follow
 // their "ok" as events.
 //
-// The reader reaches the world through cells: the host's own pointers to the objects of the loaded
-// simulation, read afresh at every message, so a newly loaded simulation needs no rewiring.
+// Each loaded simulation has its own reader, made with its world; a reader without a world answers
+// before the first simulation is loaded.
 
 #include <string>
 #include <string_view>
@@ -22,19 +22,14 @@ class TpTrein;
 
 class TpReadMsg {
  public:
-  TpReadMsg(TpCore* const& core, TpMonteurPhysics* const& monteurPhysics,
-            TpCommPhysics* const& commPhysics, TpSendMsg* const& sendMsg)
-      : core_(core),
-        monteurPhysics_(monteurPhysics),
-        commPhysics_(commPhysics),
+  TpReadMsg(TpCore& core, TpMonteurPhysics& monteurPhysics, TpCommPhysics& commPhysics,
+            TpSendMsg& sendMsg)
+      : core_(&core),
+        monteurPhysics_(&monteurPhysics),
+        commPhysics_(&commPhysics),
         sendMsg_(sendMsg) {}
   // A reader that has no world: it refuses every command.
-  explicit TpReadMsg(TpSendMsg& sender)
-      : ownSender_(&sender),
-        core_(noCore_),
-        monteurPhysics_(noMonteurPhysics_),
-        commPhysics_(noCommPhysics_),
-        sendMsg_(ownSender_) {}
+  explicit TpReadMsg(TpSendMsg& sender) : sendMsg_(sender) {}
   TpReadMsg(const TpReadMsg&) = delete;
   TpReadMsg& operator=(const TpReadMsg&) = delete;
 
@@ -68,15 +63,11 @@ class TpReadMsg {
                    std::string_view args);
   void Send(const std::string& message);
 
-  TpSendMsg* ownSender_ = nullptr;
-  TpCore* noCore_ = nullptr;
-  TpMonteurPhysics* noMonteurPhysics_ = nullptr;
-  TpCommPhysics* noCommPhysics_ = nullptr;
-
-  TpCore* const& core_;
-  TpMonteurPhysics* const& monteurPhysics_;
-  TpCommPhysics* const& commPhysics_;
-  TpSendMsg* const& sendMsg_;
+  // All three or none: none for the reader without a world.
+  TpCore* core_ = nullptr;
+  TpMonteurPhysics* monteurPhysics_ = nullptr;
+  TpCommPhysics* commPhysics_ = nullptr;
+  TpSendMsg& sendMsg_;
 };
 
 }  // namespace xolvan

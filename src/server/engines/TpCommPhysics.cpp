@@ -21,8 +21,8 @@ void TpCommPhysics::Stap() {
     bool& flag;
     ~Reset() { flag = false; }
   } reset{stepping_};
-  for (TpTelefoongesprek& gesprek : core_->Telefoongesprekken) TijdStap(gesprek);
-  core_->OpruimenGesprekken();
+  for (TpTelefoongesprek& gesprek : core_.Telefoongesprekken) TijdStap(gesprek);
+  core_.OpruimenGesprekken();
 }
 
 void TpCommPhysics::TijdStap(TpTelefoongesprek& gesprek) {
@@ -147,11 +147,11 @@ void TpCommPhysics::Afbreken(TpTelefoongesprek& gesprek) {
 // ---- The drivers' calls ----
 
 bool TpCommPhysics::ZoekGesprek(const TpTrein& beller) const {
-  return core_->ZoekGesprek(&beller) != nullptr;
+  return core_.ZoekGesprek(&beller) != nullptr;
 }
 
 TpTelefoongesprek* TpCommPhysics::MetKenmerk(const TpTrein& beller, std::uint8_t kenmerk) const {
-  for (TpTelefoongesprek& gesprek : core_->Telefoongesprekken) {
+  for (TpTelefoongesprek& gesprek : core_.Telefoongesprekken) {
     if (gesprek.Trein() == &beller && gesprek.Kenmerk == kenmerk) return &gesprek;
   }
   return nullptr;
@@ -163,7 +163,7 @@ bool TpCommPhysics::ZoekGesprekMetKenmerk(const TpTrein& beller, std::uint8_t ke
 
 void TpCommPhysics::NieuwGesprek(TpTrein& beller, bool direct, const std::string& bericht,
                                  std::uint8_t berichtSoort, bool aandringen, std::uint8_t kenmerk) {
-  TpTelefoongesprek& gesprek = core_->NieuwGesprek(&beller, false, direct);
+  TpTelefoongesprek& gesprek = core_.NieuwGesprek(&beller, false, direct);
   gesprek.Bericht = bericht;
   gesprek.BerichtSoort = berichtSoort;
   gesprek.Aandringen = aandringen;
@@ -176,7 +176,7 @@ void TpCommPhysics::Afbreken(const TpTrein& beller, std::uint8_t kenmerk) {
 
 bool TpCommPhysics::GesprekkenBeeindigen(TpTrein& beller) {
   bool onThePhone = false;
-  for (TpTelefoongesprek& gesprek : core_->Telefoongesprekken) {
+  for (TpTelefoongesprek& gesprek : core_.Telefoongesprekken) {
     if (gesprek.Trein() != &beller) continue;
     onThePhone = true;
     switch (gesprek.Toestand) {
@@ -195,8 +195,8 @@ bool TpCommPhysics::GesprekkenBeeindigen(TpTrein& beller) {
 }
 
 void TpCommPhysics::AllesWissen() {
-  core_->Telefoongesprekken.clear();
-  core_->Monteur = TpMonteur();
+  core_.Telefoongesprekken.clear();
+  core_.Monteur = TpMonteur();
 }
 
 }  // namespace xolvan

@@ -12,8 +12,8 @@
 #include <cstdint>
 #include <string>
 
-#include "server/world/TpTelefoongesprek.h"
 #include "server/engines/xolpHalte.h"
+#include "server/world/TpTelefoongesprek.h"
 
 namespace xolvan {
 
@@ -22,8 +22,7 @@ class TpMeldingen;
 
 class TpCommPhysics : public DriverCalls {
  public:
-  // Both are the host's cells, read at every call, so a new world needs no new wiring.
-  TpCommPhysics(TpCore* const& core, TpMeldingen& sendMsg) : core_(core), sendMsg_(sendMsg) {}
+  TpCommPhysics(TpCore& core, TpMeldingen& sendMsg) : core_(core), sendMsg_(sendMsg) {}
   TpCommPhysics(const TpCommPhysics&) = delete;
   TpCommPhysics& operator=(const TpCommPhysics&) = delete;
 
@@ -57,7 +56,7 @@ class TpCommPhysics : public DriverCalls {
   void TijdStap(TpTelefoongesprek& gesprek);
   void Actie(TpTelefoongesprek& gesprek);
 
-  TpCore* const& core_;
+  TpCore& core_;
   TpMeldingen& sendMsg_;
   bool stepping_ = false;
 };

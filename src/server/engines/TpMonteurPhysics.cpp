@@ -24,10 +24,9 @@ TpMeetpunt* BlockableSection(const TpWissel& wissel) {
 
 }  // namespace
 
-TpMonteurPhysics::TpMonteurPhysics(TpCore* const& core) : core_(core) {
-  if (core_ == nullptr) return;
+TpMonteurPhysics::TpMonteurPhysics(TpCore& core) : core_(core) {
   // The callback lives in the core it names, so it can never outlive it.
-  core_->onTechnicianHurt = [world = core_](TpWissel&) { MonteurGewond(*world); };
+  core_.onTechnicianHurt = [world = &core_](TpWissel&) { MonteurGewond(*world); };
 }
 
 bool TpMonteurPhysics::OpdrachtGeven(TpMonteur& monteur, const TpMonteurOpdracht& opdracht) {
@@ -55,7 +54,7 @@ void TpMonteurPhysics::Herstellen(TpMonteur& monteur) {
 
 void TpMonteurPhysics::Aankomen(TpMonteur& monteur, bool herstel) {
   if (monteur.Opdracht.Soort != kRepairPoint) return;
-  TpCore& core = *core_;
+  TpCore& core = core_;
   TpWissel* wissel = core.ZoekWissel(monteur.Opdracht.Naam);
   if (wissel == nullptr) {
     if (!herstel) {
@@ -74,7 +73,7 @@ void TpMonteurPhysics::Aankomen(TpMonteur& monteur, bool herstel) {
 
 void TpMonteurPhysics::Klaar(TpMonteur& monteur) {
   if (monteur.Opdracht.Soort != kRepairPoint) return;
-  TpCore& core = *core_;
+  TpCore& core = core_;
   TpWissel* wissel = core.ZoekWissel(monteur.Opdracht.Naam);
   if (wissel == nullptr) return;
   if (TpMeetpunt* meetpunt = BlockableSection(*wissel)) {

@@ -14,10 +14,9 @@ class TpCore;
 
 class TpMonteurPhysics {
  public:
-  // `core` is the host's cell for the loaded world, read at every call. The engine also tells the
-  // core in the cell how to hurt the technician (MonteurGewond) when the signaller throws the
-  // point he works at.
-  explicit TpMonteurPhysics(TpCore* const& core);
+  // The engine also tells the core how to hurt the technician (MonteurGewond) when the signaller
+  // throws the point he works at.
+  explicit TpMonteurPhysics(TpCore& core);
   TpMonteurPhysics(const TpMonteurPhysics&) = delete;
   TpMonteurPhysics& operator=(const TpMonteurPhysics&) = delete;
 
@@ -33,7 +32,7 @@ class TpMonteurPhysics {
   void Aankomen(TpMonteur& monteur, bool herstel);
   void Klaar(TpMonteur& monteur);
 
-  TpCore* const& core_;
+  TpCore& core_;
 };
 
 // The signaller threw the point the technician works at, and the point has just failed for good:

@@ -1,7 +1,7 @@
 #pragma once
-// A railway world for tests of the train engine: an area written as definition lines, the core
-// step with the trains' share (TrainTraffic), the train engine, and a recorder in place of the
-// conversation engine that keeps every call a driver makes.
+// A railway world for tests of the train engine: a server on an area written as definition lines,
+// stepped by its core step and train engine only, with a recorder in place of the conversation
+// engine that keeps every call a driver makes.
 //
 // Rolling stock: the units of TreinTestTrack.h, plus
 //   L  power-limited locomotive  20 m, 100 t, 1000 kW, 200 kN, brakes 300 kN, 120 km/h, cw 0.5
@@ -13,15 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "base/xolpTijd.h"
 #include "base/TStringComm.h"
-#include "server/comm/TpSendMsg.h"
-#include "server/engines/TpTreinPhysics.h"
+#include "base/xolpTijd.h"
+#include "server/TpServer.h"
 #include "server/engines/TreinTestTrack.h"
 #include "server/engines/xolpHalte.h"
-#include "server/engines/xolpVerschijnen.h"
-#include "server/world/TpCore.h"
-#include "server/engines/TpCoreStap.h"
 #include "server/world/WorldFixture.h"
 
 namespace xolvan::test {
@@ -89,17 +85,18 @@ class RecordingCalls : public DriverCalls {
 class TrainWorld {
  public:
   TStringComm comm{"unused-log.txt"};
-  TpSendMsg send{comm};
-  TpCore core{&send};
-  TpCoreStap stap{core};
-  TpTreinPhysics physics{core};
-  TrainTraffic traffic{core, stap, physics};
+  TpServer server{comm};
+  TpSendMsg& send = server.Sender();
+  TpCore& core = server.Core();
+  TpCoreStap& stap = server.CoreStap();
+  TpTreinPhysics& physics = server.TreinPhysics();
+  TrainTraffic& traffic = server.Traffic();
   RecordingCalls calls;
   std::vector<std::string> sent;
 
   explicit TrainWorld(const std::vector<std::string>& lines) {
     comm.OnClientReceive = [this](const std::string& m) { sent.push_back(m); };
-    stap.SetTrainHooks(&traffic);
+    // The drivers' calls go to the recorder instead of the conversations.
     physics.SetGesprekken(&calls);
     SetSimClock(MakeClock(8, 0, 0));
     LoadLines(core, lines);

@@ -7,16 +7,9 @@
 #include <vector>
 
 #include "base/Random.h"
-#include "base/xolpTijd.h"
 #include "base/TStringComm.h"
-#include "server/comm/TpReadMsg.h"
-#include "server/comm/TpSendMsg.h"
-#include "server/engines/TpCommPhysics.h"
-#include "server/engines/TpMonteurPhysics.h"
-#include "server/engines/TpTreinPhysics.h"
-#include "server/engines/xolpVerschijnen.h"
-#include "server/world/TpCore.h"
-#include "server/engines/TpCoreStap.h"
+#include "base/xolpTijd.h"
+#include "server/TpServer.h"
 
 namespace xolvan::test {
 namespace {
@@ -27,25 +20,13 @@ using Lines = std::vector<std::string>;
 class LiveWorld {
  public:
   TStringComm comm{"unused-log.txt"};
-  TpSendMsg sendMsg{comm};
-  TpCore core{&sendMsg};
-  TpCore* coreCell = &core;
-  TpSendMsg* sendCell = &sendMsg;
-  TpCoreStap stap{core};
-  TpTreinPhysics physics{core};
-  TrainTraffic traffic{core, stap, physics};
-  TpCommPhysics commPhysics{coreCell, sendMsg};
-  TpMonteurPhysics monteurPhysics{coreCell};
-  TpCommPhysics* commCell = &commPhysics;
-  TpMonteurPhysics* monteurCell = &monteurPhysics;
-  TpReadMsg reader{coreCell, monteurCell, commCell, sendCell};
+  TpServer server{comm};
+  TpCore& core = server.Core();
   Lines received;
 
   LiveWorld() {
-    comm.OnServerReceive = [this](const std::string& m) { reader.ReadMsg(m); };
+    comm.OnServerReceive = [this](const std::string& m) { server.ReadMsg(m); };
     comm.OnClientReceive = [this](const std::string& m) { received.push_back(m); };
-    stap.SetTrainHooks(&traffic);
-    physics.SetGesprekken(&commPhysics);
     SetSimClock(MakeClock(8, 0, 0));
     for (const char* line : {"r c1 1000 - j", "r c3 300 - j", "c c1 e c3 b n j", "m c1 1C",
                              "m c3 3C", "s c1 e c3 b S12 j"}) {
@@ -54,15 +35,10 @@ class LiveWorld {
     core.MaterieelFiles.push_front(
         MaterieelfileLezen("test", "E 20 80 4000 300 200 140 0.8 j j j\n"));
     core.ZonderStoringen = true;
-    stap.Opstarten();
+    server.CoreStap().Opstarten();
   }
 
-  void Step() {
-    stap.Stap();
-    physics.Stap();
-    commPhysics.Stap();
-    monteurPhysics.Stap(core.Monteur);
-  }
+  void Step() { server.Stap(); }
 
   Lines Command(const std::string& command) {
     received.clear();

@@ -1,5 +1,5 @@
 #pragma once
-// A railway world wired to a message channel whose client end records every report, with a
+// A server on a message channel whose client end records every report; its core step runs with a
 // stand-in for the trains' share of the step that occupies chosen rails.
 
 #include <gtest/gtest.h>
@@ -8,11 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "base/xolpTijd.h"
 #include "base/TStringComm.h"
-#include "server/comm/TpSendMsg.h"
-#include "server/world/TpCore.h"
-#include "server/engines/TpCoreStap.h"
+#include "base/xolpTijd.h"
+#include "server/TpServer.h"
 #include "server/world/WorldFixture.h"
 
 namespace xolvan::test {
@@ -48,9 +46,10 @@ class FakeTrains : public TrainStepHooks {
 class TickWorld {
  public:
   TStringComm comm{"unused-log.txt"};
-  TpSendMsg send{comm};
-  TpCore core{&send};
-  TpCoreStap stap{core};
+  TpServer server{comm};
+  TpSendMsg& send = server.Sender();
+  TpCore& core = server.Core();
+  TpCoreStap& stap = server.CoreStap();
   FakeTrains trains{send};
   std::vector<std::string> sent;
 
