@@ -24,6 +24,10 @@
 #include <string>
 #include <vector>
 
+#include "client/diagram/DiagramFile.h"
+#include "client/model/InterlockingFile.h"
+#include "server/world/DienstregelingBestand.h"
+
 namespace xolvan::area {
 
 // One finding or error, shown as "bestand:regel: melding".
@@ -38,71 +42,7 @@ using Diagnostics = std::vector<Diagnostic>;
 
 // ---- Simulation file
 
-// A diagram cell as the interlocking addresses it: screen number, column, row.
-struct CellRef {
-  std::int32_t scherm = 0;
-  std::int32_t x = 0;
-  std::int32_t y = 0;
-};
-
-// One entry inside a level crossing ('m', 'a'), signal ('h'), route ('m', 'w', 'k') or
-// inactive-cells rule ('i', 'k', 'w').
-struct IlEntry {
-  std::uint8_t letter = 0;
-  std::string naam;   // section or point
-  bool flag = false;  // 'w': straight; 'k': Richting1
-  CellRef cell;       // 'k', 'i'
-  int line = 0;
-};
-
-// One record of the interlocking section. Which fields mean something depends on the letter.
-struct IlRecord {
-  std::uint8_t letter = 0;
-  // 'm', 'e', 'o', 'w', 's': the element's name; 'r': NaarPunt; 'q': the section; any letter
-  // this program does not use: the name that follows it.
-  std::string naam;
-  std::string sectie;  // 'w'
-  std::string groep;   // 'w'
-  bool omgekeerd = false;
-  std::string rijwegPunt;    // 's'
-  std::string aankondiging;  // 's'
-  std::string tnv;           // 's', 'r'
-  std::string veld;          // 's' (version 3 only), 'r'
-  std::uint8_t richting = 0;
-  std::string vanSein;  // 'r'
-  std::string eindSein;
-  bool onbeveiligd = false;
-  std::uint8_t dwang = 0;           // 'l'
-  std::vector<std::string> punten;  // 'l': route-point identifiers
-  std::uint8_t soort = 0;           // 'f'
-  std::string wisselA;
-  std::uint8_t standA = 0;
-  std::string wisselB;
-  std::uint8_t standB = 0;
-  std::vector<IlEntry> entries;
-  int line = 0;
-};
-
-// One record of a diagram section. `tag` is the record letter, or any other byte: a lone byte
-// that the reader skips.
-struct DiagramRecord {
-  std::uint8_t tag = 0;
-  std::int32_t x = 0;
-  std::int32_t y = 0;
-  std::int32_t symbool = 0;
-  std::int32_t kleur = 0;
-  std::string naam;   // 'r', 'w', 'd': section; 's': signal; 't': element; 'e': direction field
-  std::string naam2;  // 'r': signal; 'w': point
-  std::uint8_t letter = 0;      // 't': the character, as stored
-  std::uint8_t tekstKleur = 0;  // 't'
-  bool flag = false;            // 't': IsNummer; 'w': DiagonaalRecht
-  std::uint8_t richting = 0;    // 'e'
-  std::uint8_t positie = 0;     // 'd'
-  std::uint8_t breedte = 0;     // 'd'
-  int line = 0;                 // the record or grid row
-  int naamLine = 0;             // where naam was given, when elsewhere
-  int naam2Line = 0;
-};
+// The interlocking and diagram records are the program's own (InterlockingFile.h, DiagramFile.h).
 
 inline constexpr std::int32_t kVersion1Width = 126;
 inline constexpr std::int32_t kVersion1Height = 37;
@@ -114,11 +54,6 @@ struct Screen {
   std::int32_t breedte = kVersion1Width;  // stored from version 2 on
   std::int32_t hoogte = kVersion1Height;
   std::vector<DiagramRecord> records;
-  int line = 0;
-};
-
-struct SourceLine {
-  std::string text;
   int line = 0;
 };
 
@@ -144,54 +79,11 @@ struct SimulationSource {
   std::optional<RouteDerivation> afleiden;
 };
 
-// ---- Timetable file
+// ---- Timetable file: the body's records are the program's own (DienstregelingBestand.h).
 
-struct TimetablePoint {
-  std::string station;
-  std::string spoor;
-  std::int32_t aankomst = -1;
-  std::int32_t vertrek = -1;
-  std::int32_t wachttijd = -1;
-  bool stop = false;
-  bool keren = false;
-  std::string nieuwNummer;
-  std::int32_t loskoppelAantal = 0;
-  std::string loskoppelNummer;
-  bool loskoppelKeren = false;
-  bool koppelen = false;
-  int line = 0;
-};
-
-struct TimetableService {
-  std::string naam;
-  std::vector<TimetablePoint> punten;
-  int line = 0;
-};
-
-struct TimetableWagon {
-  std::string naam;
-  bool omgekeerd = false;
-};
-
-struct TimetableItem {
-  std::string treinnummer;
-  std::int32_t tijd = 0;
-  std::string verschijnPunt;
-  std::string startStation;
-  std::vector<TimetableWagon> wagons;
-  std::string voorganger;
-  std::int32_t wachttijd = 0;
-  int line = 0;
-};
-
-struct TimetableSource {
+struct TimetableSource : TimetableBody {
   std::string simNaam;
   std::string simVersie;
-  std::int32_t start = 0;
-  std::int32_t stop = 0;
-  std::vector<SourceLine> materieel;  // rolling-stock file names in file order
-  std::vector<TimetableService> diensten;
-  std::vector<TimetableItem> items;
   std::vector<std::uint8_t> rest;
   int line = 0;
 };
@@ -199,8 +91,6 @@ struct TimetableSource {
 // ---- Binary form. The readers raise EInOutError with a Dutch text for a file that the program
 // would not load or that its own writers could not have written (a Boolean byte other than 0 or
 // 1, a negative count); such a file has no exact text form.
-
-inline constexpr const char* kTimetableMagic = "XOLVANDIENST.1";
 
 std::vector<std::uint8_t> WriteSimulationBinary(const SimulationSource& source);
 SimulationSource ReadSimulationBinary(const std::vector<std::uint8_t>& bytes);

@@ -44,20 +44,12 @@ bool ReadDefinitionLines(RecordReader& file, TpCore& core, std::string& melding)
 
 void ReadScreens(RecordReader& file, int versie, const SimulationSectionReaders& readers) {
   for (;;) {
+    FieldReader io(file, versie);
     ScreenHeader screen;
-    screen.nummer = ReadInteger(file);
+    io(screen.nummer);
     if (screen.nummer == 0) return;
     if (screen.nummer < 0) continue;
-    screen.naam = ReadString(file);
-    screen.details = ReadBoolean(file);
-    // Version 1 files have no size: their screens are all 126 by 37 cells.
-    if (versie >= 2) {
-      screen.breedte = ReadInteger(file);
-      screen.hoogte = ReadInteger(file);
-    } else {
-      screen.breedte = 126;
-      screen.hoogte = 37;
-    }
+    ScreenHeaderFields(io, screen);
     if (readers.screen) readers.screen(screen, file);
   }
 }

@@ -13,6 +13,7 @@
 #include <functional>
 #include <string>
 
+#include "base/RecordFields.h"
 #include "base/xolvMisc.h"
 #include "server/world/TpCore.h"
 
@@ -23,9 +24,19 @@ struct ScreenHeader {
   std::int32_t nummer = 0;
   std::string naam;
   bool details = false;
-  std::int32_t breedte = 0;  // in cells
-  std::int32_t hoogte = 0;
+  std::int32_t breedte = 126;  // in cells
+  std::int32_t hoogte = 37;
 };
+
+// The fields of a screen record after its number, when that is above 0. Version 1 files have no
+// size: their screens are all 126 by 37 cells.
+template <class Io, class S>
+void ScreenHeaderFields(Io& io, S& s) {
+  io(s.naam);
+  io(s.details);
+  io.Since(2, s.breedte);
+  io.Since(2, s.hoogte);
+}
 
 // Readers of the parts of the file that belong to the client half. Each reads its part from the
 // stream and leaves the stream right after it; a reader that is not set reads nothing. A reader

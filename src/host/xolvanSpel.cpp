@@ -16,7 +16,6 @@ namespace {
 
 constexpr const char* kSaveMagic = "XOLVANSAVE.";
 constexpr int kSaveVersion = 15;
-constexpr const char* kTimetableMagic = "XOLVANDIENST.1";
 constexpr const char* kOpenFailed = "Fout bij openen bestand.";
 constexpr const char* kWrongType = "Ongeldig bestandstype.";
 

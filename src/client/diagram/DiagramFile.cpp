@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "base/Errors.h"
 #include "base/TextCodec.h"
@@ -36,52 +37,42 @@ class DiagramSectionReader {
       : plan_(gleisplan), model_(gleisplan.Model()), f_(f) {}
 
   void ReadAll() {
-    for (;;) {
-      switch (ReadByte(f_)) {
-        case kTagEnd:
-          return;
-        case kTagTrack:
-          ReadTrack();
-          break;
-        case kTagSignal:
-          ReadSignal();
-          break;
-        case kTagText:
-          ReadText();
-          break;
-        case kTagSymbol:
-          ReadSymbol();
-          break;
-        case kTagPoint:
-          ReadPoint();
-          break;
-        case kTagArrow:
-          ReadArrow();
-          break;
-        case kTagTrainNumber:
-          ReadTrainNumberPosition();
-          break;
-        default:
-          break;  // a lone byte that is no record: the next byte is read as a tag
-      }
-    }
+    std::vector<DiagramRecord> records;
+    FieldReader io(f_);
+    DiagramSectionFields(io, records);
+    for (const DiagramRecord& r : records) Apply(r);
   }
 
  private:
-  struct Tile {
-    std::int32_t x;
-    std::int32_t y;
-    std::int32_t symbool;
-    std::int32_t kleur;
-  };
-
-  Tile ReadTile() {
-    Tile tile;
-    tile.x = ReadInteger(f_);
-    tile.y = ReadInteger(f_);
-    tile.symbool = ReadInteger(f_);
-    tile.kleur = ReadInteger(f_);
-    return tile;
+  void Apply(const DiagramRecord& r) {
+    switch (r.tag) {
+      case kTagTrack:
+        plan_.PutTrack(r.x, r.y, r.symbool, r.kleur, Section(r.naam));
+        if (!r.naam2.empty()) plan_.AttachSignal(r.x, r.y, Signal(r.naam2));
+        break;
+      case kTagSignal:
+        plan_.PutSignal(r.x, r.y, r.symbool, r.kleur, Signal(r.naam));
+        break;
+      case kTagText:
+        plan_.PutText(r.x, r.y, Cp1252ToUtf8(std::string(1, static_cast<char>(r.letter))),
+                      r.tekstKleur, r.naam, r.flag);
+        break;
+      case kTagSymbol:
+        plan_.PutSymbol(r.x, r.y, r.symbool, r.kleur);
+        break;
+      case kTagPoint:
+        PutPoint(r);
+        break;
+      case kTagArrow:
+        plan_.PutArrow(r.x, r.y, r.symbool, r.kleur,
+                       r.naam.empty() ? nullptr : model_.FindDirectionField(r.naam), r.richting);
+        break;
+      case kTagTrainNumber:
+        plan_.PutTrainNumberPosition(r.x, r.y, Section(r.naam), r.positie, r.breedte);
+        break;
+      default:
+        break;  // a lone byte that is no record
+    }
   }
 
   // An empty name means no element, whatever the model holds.
@@ -92,73 +83,20 @@ class DiagramSectionReader {
     return naam.empty() ? nullptr : model_.FindSignal(naam);
   }
 
-  // Each record is read whole before its coordinates are looked at: a cell outside the grid is
-  // dropped, and the file stays in step.
-  void ReadTrack() {
-    const Tile tile = ReadTile();
-    const std::string meetpuntNaam = ReadString(f_);
-    const std::string seinNaam = ReadString(f_);
-    plan_.PutTrack(tile.x, tile.y, tile.symbool, tile.kleur, Section(meetpuntNaam));
-    if (!seinNaam.empty()) plan_.AttachSignal(tile.x, tile.y, Signal(seinNaam));
-  }
-
-  void ReadSignal() {
-    const Tile tile = ReadTile();
-    const std::string seinNaam = ReadString(f_);
-    plan_.PutSignal(tile.x, tile.y, tile.symbool, tile.kleur, Signal(seinNaam));
-  }
-
-  void ReadText() {
-    const std::int32_t x = ReadInteger(f_);
-    const std::int32_t y = ReadInteger(f_);
-    const std::uint8_t letter = ReadByte(f_);
-    const std::uint8_t kleur = ReadByte(f_);
-    const std::string naam = ReadString(f_);
-    const bool isNummer = ReadBoolean(f_);
-    plan_.PutText(x, y, Cp1252ToUtf8(std::string(1, static_cast<char>(letter))), kleur, naam,
-                  isNummer);
-  }
-
-  void ReadSymbol() {
-    const Tile tile = ReadTile();
-    plan_.PutSymbol(tile.x, tile.y, tile.symbool, tile.kleur);
-  }
-
-  // Drawing a point cell reads the point's position, so a point cell must have its point.
-  void ReadPoint() {
-    const Tile tile = ReadTile();
-    const bool diagonaalRecht = ReadBoolean(f_);
-    const std::string meetpuntNaam = ReadString(f_);
-    const std::string wisselNaam = ReadString(f_);
-    if (!plan_.InGrid(tile.x, tile.y)) return;
+  // Drawing a point cell reads the point's position, so a point cell must have its point. A cell
+  // outside the grid is dropped.
+  void PutPoint(const DiagramRecord& r) {
+    if (!plan_.InGrid(r.x, r.y)) return;
+    const std::string& wisselNaam = r.naam2;
     TvWissel* wissel = wisselNaam.empty() ? nullptr : model_.FindPoint(wisselNaam);
     if (!wissel) {
       throw EInOutError("Fout in simulatiebestand: " +
-                        (wisselNaam.empty() ? "wissel ontbreekt in " + CellText(tile.x, tile.y)
+                        (wisselNaam.empty() ? "wissel ontbreekt in " + CellText(r.x, r.y)
                                             : "wissel " + wisselNaam + " van " +
-                                                  CellText(tile.x, tile.y) + " niet gevonden") +
+                                                  CellText(r.x, r.y) + " niet gevonden") +
                         ".");
     }
-    plan_.PutPoint(tile.x, tile.y, tile.symbool, tile.kleur, Section(meetpuntNaam), *wissel,
-                   diagonaalRecht);
-  }
-
-  void ReadArrow() {
-    const Tile tile = ReadTile();
-    const std::string erlaubnisNaam = ReadString(f_);
-    const std::uint8_t richting = ReadByte(f_);
-    TvErlaubnis* erlaubnis =
-        erlaubnisNaam.empty() ? nullptr : model_.FindDirectionField(erlaubnisNaam);
-    plan_.PutArrow(tile.x, tile.y, tile.symbool, tile.kleur, erlaubnis, richting);
-  }
-
-  void ReadTrainNumberPosition() {
-    const std::int32_t x = ReadInteger(f_);
-    const std::int32_t y = ReadInteger(f_);
-    const std::string meetpuntNaam = ReadString(f_);
-    const std::uint8_t positie = ReadByte(f_);
-    const std::uint8_t breedte = ReadByte(f_);
-    plan_.PutTrainNumberPosition(x, y, Section(meetpuntNaam), positie, breedte);
+    plan_.PutPoint(r.x, r.y, r.symbool, r.kleur, Section(r.naam), *wissel, r.flag);
   }
 
   TvGleisplan& plan_;

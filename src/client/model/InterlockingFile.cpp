@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace xolvan {
 namespace {
@@ -32,57 +33,27 @@ std::uint8_t PositionFromFile(std::uint8_t value) {
                                                                                 : kUndetermined;
 }
 
-TvHokjeRef ReadCell(RecordReader& f) {
-  TvHokjeRef cell;
-  cell.Scherm = ReadInteger(f);
-  cell.X = ReadInteger(f);
-  cell.Y = ReadInteger(f);
-  return cell;
-}
-
 class SectionReader {
  public:
   SectionReader(TvCore& core, RecordReader& f, int version)
       : core_(core), f_(f), version_(version) {}
 
+  // Records are applied in file order; an error in an earlier record is the one reported, as
+  // when the section is read and applied record by record.
   void ReadAll() {
-    for (;;) {
-      const std::uint8_t letter = ReadByte(f_);
-      switch (letter) {
-        case 'p':
-          return;
-        case 'm':
-          core_.CreateSection(ReadString(f_));
-          break;
-        case 'e':
-          core_.CreateDirectionField(ReadString(f_));
-          break;
-        case 'o':
-          ReadCrossing();
-          break;
-        case 'w':
-          ReadPoint();
-          break;
-        case 's':
-          ReadSignal();
-          break;
-        case 'r':
-          ReadRoute();
-          break;
-        case 'l':
-          ReadProcessPlanRoute();
-          break;
-        case 'f':
-          ReadCoupling();
-          break;
-        case 'q':
-          ReadInactiveRule();
-          break;
-        default:
-          ReadString(f_);  // a kind of record this program does not use: only its name follows
-          break;
-      }
+    std::vector<IlRecord> records;
+    FieldReader io(f_, version_);
+    try {
+      InterlockingSectionFields(io, records);
+    } catch (const UnexpectedTag& t) {
+      for (const IlRecord& r : records) Apply(r);
+      UnexpectedEntry(t.tag, EntryPlace(records.back()));
+    } catch (const EInOutError&) {
+      if (!records.empty()) records.pop_back();  // cut off part way
+      for (const IlRecord& r : records) Apply(r);
+      throw;
     }
+    for (const IlRecord& r : records) Apply(r);
   }
 
  private:
@@ -110,154 +81,147 @@ class SectionReader {
     SectionError("onverwacht teken " + DescribeLetter(letter) + " in " + where);
   }
 
+  std::string EntryPlace(const IlRecord& r) const {
+    switch (r.letter) {
+      case 'o':
+        return "overweg " + r.naam;
+      case 's':
+        return "sein " + r.naam;
+      case 'r':
+        return "rijweg van " + core_.FindSignal(r.vanSein)->RijwegPunt + " naar " + r.naam;
+      default:
+        return "regel voor sectie " + r.naam;
+    }
+  }
+
+  void Apply(const IlRecord& r) {
+    switch (r.letter) {
+      case 'm':
+        core_.CreateSection(r.naam);
+        break;
+      case 'e':
+        core_.CreateDirectionField(r.naam);
+        break;
+      case 'o':
+        ApplyCrossing(r);
+        break;
+      case 'w':
+        core_.CreatePoint(r.naam, r.sectie, r.omgekeerd, r.groep);
+        break;
+      case 's':
+        ApplySignal(r);
+        break;
+      case 'r':
+        ApplyRoute(r);
+        break;
+      case 'l':
+        ApplyProcessPlanRoute(r);
+        break;
+      case 'f':
+        ApplyCoupling(r);
+        break;
+      case 'q':
+        ApplyInactiveRule(r);
+        break;
+      default:
+        break;  // a kind of record this program does not use
+    }
+  }
+
   // Crossing names are unique; the entries of a second record of the same name are checked and
   // then dropped, so the first crossing stays as it was defined.
-  void ReadCrossing() {
-    const std::string naam = ReadString(f_);
-    TvOverweg* overweg = core_.CreateCrossing(naam);
-    for (;;) {
-      const std::uint8_t letter = ReadByte(f_);
-      if (letter == 'p') return;
-      if (letter != 'm' && letter != 'a') UnexpectedEntry(letter, "overweg " + naam);
-      TvMeetpunt& meetpunt = RequireSection(ReadString(f_));
+  void ApplyCrossing(const IlRecord& r) {
+    TvOverweg* overweg = core_.CreateCrossing(r.naam);
+    for (const IlEntry& e : r.entries) {
+      TvMeetpunt& meetpunt = RequireSection(e.naam);
       if (!overweg) continue;
-      auto& list = letter == 'm' ? overweg->Secties : overweg->Naderingssecties;
+      auto& list = e.letter == 'm' ? overweg->Secties : overweg->Naderingssecties;
       list.insert(list.begin(), &meetpunt);
     }
   }
 
-  void ReadPoint() {
-    const std::string naam = ReadString(f_);
-    const std::string meetpuntNaam = ReadString(f_);
-    const std::string groepNaam = ReadString(f_);
-    const bool omgekeerd = ReadBoolean(f_);
-    core_.CreatePoint(naam, meetpuntNaam, omgekeerd, groepNaam);
+  void ApplySignal(const IlRecord& r) {
+    TvSein& sein = core_.CreateSignal(r.naam, r.rijwegPunt);
+    sein.AankondigMeetpunt = OptionalSection(r.aankondiging);
+    sein.TnvMeetpunt = OptionalSection(r.tnv);
+    if (version_ >= 3) {
+      sein.Erlaubnis = OptionalField(r.veld);
+      sein.ErlaubnisRichting = r.richting;
+    }
+    for (const IlEntry& e : r.entries) sein.AddApproachSection(RequireSection(e.naam));
   }
 
-  void ReadSignal() {
-    const std::string naam = ReadString(f_);
-    const std::string rijwegPunt = ReadString(f_);
-    const std::string aankondigNaam = ReadString(f_);
-    const std::string tnvNaam = ReadString(f_);
-    TvSein& sein = core_.CreateSignal(naam, rijwegPunt);
-    sein.AankondigMeetpunt = OptionalSection(aankondigNaam);
-    sein.TnvMeetpunt = OptionalSection(tnvNaam);
-    if (version_ >= 3) {  // the announcement direction field came with version 3
-      sein.Erlaubnis = OptionalField(ReadString(f_));
-      sein.ErlaubnisRichting = ReadByte(f_);
-    }
-    for (;;) {
-      const std::uint8_t letter = ReadByte(f_);
-      if (letter == 'p') return;
-      if (letter != 'h') UnexpectedEntry(letter, "sein " + naam);
-      sein.AddApproachSection(RequireSection(ReadString(f_)));
-    }
-  }
-
-  void ReadRoute() {
-    const std::string naarPunt = ReadString(f_);
-    const std::string tnvNaam = ReadString(f_);
-    const std::string vanNaam = ReadString(f_);
-    const std::string naarNaam = ReadString(f_);
-    const bool naarOnbeveiligd = ReadBoolean(f_);
-    const std::string erlaubnisNaam = ReadString(f_);
-    const std::uint8_t erlaubnisRichting = ReadByte(f_);
-    TvSein* vanSein = core_.FindSignal(vanNaam);
-    if (!vanSein) SectionError(NotFound("sein", vanNaam));
-    TvRijweg& rijweg = core_.CreateRoute(*vanSein, naarPunt);
-    rijweg.TnvMeetpunt = OptionalSection(tnvNaam);
-    rijweg.NaarSein = naarNaam.empty() ? nullptr : core_.FindSignal(naarNaam);
-    rijweg.NaarOnbeveiligd = naarOnbeveiligd;
-    rijweg.Erlaubnis = OptionalField(erlaubnisNaam);
-    rijweg.ErlaubnisRichting = erlaubnisRichting;
-    for (;;) {
-      const std::uint8_t letter = ReadByte(f_);
-      switch (letter) {
-        case 'p':
-          return;
+  void ApplyRoute(const IlRecord& r) {
+    TvSein* vanSein = core_.FindSignal(r.vanSein);
+    if (!vanSein) SectionError(NotFound("sein", r.vanSein));
+    TvRijweg& rijweg = core_.CreateRoute(*vanSein, r.naam);
+    rijweg.TnvMeetpunt = OptionalSection(r.tnv);
+    rijweg.NaarSein = r.eindSein.empty() ? nullptr : core_.FindSignal(r.eindSein);
+    rijweg.NaarOnbeveiligd = r.onbeveiligd;
+    rijweg.Erlaubnis = OptionalField(r.veld);
+    rijweg.ErlaubnisRichting = r.richting;
+    for (const IlEntry& e : r.entries) {
+      switch (e.letter) {
         case 'm':
-          rijweg.AddSection(RequireSection(ReadString(f_)));
+          rijweg.AddSection(RequireSection(e.naam));
           break;
-        case 'w': {
-          TvWissel& wissel = RequirePoint(ReadString(f_));
-          rijweg.AddPoint(wissel, ReadBoolean(f_));
+        case 'w':
+          rijweg.AddPoint(RequirePoint(e.naam), e.flag);
           break;
-        }
-        case 'k':
-          rijweg.AddCell(ReadCellWithDirection());
+        default:  // 'k'
+          rijweg.AddCell(CellWithDirection(e));
           break;
-        default:
-          UnexpectedEntry(letter, "rijweg van " + vanSein->RijwegPunt + " naar " + naarPunt);
       }
     }
   }
 
-  TvHokjeRichting ReadCellWithDirection() {
-    const TvHokjeRef cell = ReadCell(f_);
-    TvHokjeRichting hokje{cell.Scherm, cell.X, cell.Y, nullptr, false};
-    hokje.Richting1 = ReadBoolean(f_);
-    hokje.Meetpunt = OptionalSection(ReadString(f_));
-    return hokje;
+  TvHokjeRichting CellWithDirection(const IlEntry& e) const {
+    return TvHokjeRichting{e.cell.scherm, e.cell.x, e.cell.y, OptionalSection(e.naam), e.flag};
   }
 
-  void ReadProcessPlanRoute() {
-    const std::uint8_t dwang = ReadByte(f_);
-    const std::int32_t count = ReadInteger(f_);
-    TvPrlRijweg& prl = core_.CreateProcessPlanRoute(dwang);
-    if (count <= 0) return;
-    std::string vorige = ReadString(f_);
-    for (std::int32_t i = 1; i < count; ++i) {
-      std::string volgende = ReadString(f_);
-      if (!vorige.empty() && !volgende.empty()) {
-        TvRijweg* rijweg = core_.FindRoute(vorige, volgende);
-        if (!rijweg) SectionError("rijweg van " + vorige + " naar " + volgende + " niet gevonden");
-        prl.Rijwegen.push_back(rijweg);
-        if (prl.VanPunt.empty()) prl.VanPunt = vorige;
-        prl.NaarPunt = volgende;
-      }
-      vorige = std::move(volgende);
+  void ApplyProcessPlanRoute(const IlRecord& r) {
+    TvPrlRijweg& prl = core_.CreateProcessPlanRoute(r.dwang);
+    for (std::size_t i = 1; i < r.punten.size(); ++i) {
+      const std::string& vorige = r.punten[i - 1];
+      const std::string& volgende = r.punten[i];
+      if (vorige.empty() || volgende.empty()) continue;
+      TvRijweg* rijweg = core_.FindRoute(vorige, volgende);
+      if (!rijweg) SectionError("rijweg van " + vorige + " naar " + volgende + " niet gevonden");
+      prl.Rijwegen.push_back(rijweg);
+      if (prl.VanPunt.empty()) prl.VanPunt = vorige;
+      prl.NaarPunt = volgende;
     }
   }
 
-  void ReadCoupling() {
-    const std::uint8_t soort = ReadByte(f_);
-    TvWissel& wisselA = RequirePoint(ReadString(f_));
-    const std::uint8_t standA = ReadByte(f_);
-    TvWissel& wisselB = RequirePoint(ReadString(f_));
-    const std::uint8_t standB = ReadByte(f_);
+  void ApplyCoupling(const IlRecord& r) {
+    TvWissel& wisselA = RequirePoint(r.wisselA);
+    TvWissel& wisselB = RequirePoint(r.wisselB);
     TvWisselKoppeling& koppeling = core_.CreateCoupling();
-    koppeling.Soort = soort == 1 ? CouplingKind::Following : CouplingKind::Binding;
+    koppeling.Soort = r.soort == 1 ? CouplingKind::Following : CouplingKind::Binding;
     koppeling.WisselA = &wisselA;
-    koppeling.StandA = PositionFromFile(standA);
+    koppeling.StandA = PositionFromFile(r.standA);
     koppeling.WisselB = &wisselB;
-    koppeling.StandB = PositionFromFile(standB);
+    koppeling.StandB = PositionFromFile(r.standB);
   }
 
-  void ReadInactiveRule() {
-    const std::string meetpuntNaam = ReadString(f_);
+  void ApplyInactiveRule(const IlRecord& r) {
     TvInactiefRegel regel;
-    for (;;) {
-      const std::uint8_t letter = ReadByte(f_);
-      switch (letter) {
-        case 'p':
-          regel.Meetpunt = OptionalSection(meetpuntNaam);
-          core_.CreateInactiveRule() = std::move(regel);
-          return;
+    for (const IlEntry& e : r.entries) {
+      switch (e.letter) {
         case 'i':
-          regel.Hokjes.insert(regel.Hokjes.begin(), ReadCell(f_));
+          regel.Hokjes.insert(regel.Hokjes.begin(), TvHokjeRef{e.cell.scherm, e.cell.x, e.cell.y});
           break;
         case 'k':
-          regel.Richtingen.insert(regel.Richtingen.begin(), ReadCellWithDirection());
+          regel.Richtingen.insert(regel.Richtingen.begin(), CellWithDirection(e));
           break;
-        case 'w': {
-          TvWissel& wissel = RequirePoint(ReadString(f_));
-          regel.Wissels.insert(regel.Wissels.begin(), TvRijwegWissel{&wissel, ReadBoolean(f_)});
+        default:  // 'w'
+          regel.Wissels.insert(regel.Wissels.begin(),
+                               TvRijwegWissel{&RequirePoint(e.naam), e.flag});
           break;
-        }
-        default:
-          UnexpectedEntry(letter, "regel voor sectie " + meetpuntNaam);
       }
     }
+    regel.Meetpunt = OptionalSection(r.naam);
+    core_.CreateInactiveRule() = std::move(regel);
   }
 
   TvCore& core_;

@@ -12,10 +12,158 @@
 // with a Dutch text that can be shown as it is; the model then holds no reference to a missing
 // element, but may be partly filled and is to be discarded.
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "base/RecordFields.h"
 #include "base/xolvMisc.h"
 #include "client/model/TvCore.h"
 
 namespace xolvan {
+
+// ---- The interlocking section as it stands in the file. `line` says where a text source gave a
+// record, for the area tools' messages; it is not in the file.
+
+// A diagram cell as the interlocking addresses it: screen number, column, row.
+struct CellRef {
+  std::int32_t scherm = 0;
+  std::int32_t x = 0;
+  std::int32_t y = 0;
+};
+
+// One entry inside a level crossing ('m', 'a'), signal ('h'), route ('m', 'w', 'k') or
+// inactive-cells rule ('i', 'k', 'w').
+struct IlEntry {
+  std::uint8_t letter = 0;
+  std::string naam;   // section or point
+  bool flag = false;  // 'w': straight; 'k': Richting1
+  CellRef cell;       // 'k', 'i'
+  int line = 0;
+};
+
+// One record of the interlocking section. Which fields mean something depends on the letter.
+struct IlRecord {
+  std::uint8_t letter = 0;
+  // 'm', 'e', 'o', 'w', 's': the element's name; 'r': NaarPunt; 'q': the section; any letter
+  // this program does not use: the name that follows it.
+  std::string naam;
+  std::string sectie;  // 'w'
+  std::string groep;   // 'w'
+  bool omgekeerd = false;
+  std::string rijwegPunt;    // 's'
+  std::string aankondiging;  // 's'
+  std::string tnv;           // 's', 'r'
+  std::string veld;          // 's' (version 3 only), 'r'
+  std::uint8_t richting = 0;
+  std::string vanSein;  // 'r'
+  std::string eindSein;
+  bool onbeveiligd = false;
+  std::uint8_t dwang = 0;           // 'l'
+  std::vector<std::string> punten;  // 'l': route-point identifiers
+  std::uint8_t soort = 0;           // 'f'
+  std::string wisselA;
+  std::uint8_t standA = 0;
+  std::string wisselB;
+  std::uint8_t standB = 0;
+  std::vector<IlEntry> entries;
+  int line = 0;
+};
+
+template <class Io, class C>
+void CellRefFields(Io& io, C& cell) {
+  io(cell.scherm);
+  io(cell.x);
+  io(cell.y);
+}
+
+// The entries of a record, closed by 'p'; a letter not in `allowed` raises UnexpectedTag.
+template <class Io, class Seq>
+void IlEntryFields(Io& io, Seq& entries, std::string_view allowed) {
+  io.Tagged(
+      entries, 'p', &IlEntry::letter,
+      [&](auto& e) {
+        switch (e.letter) {
+          case 'k':
+            CellRefFields(io, e.cell);
+            io(e.flag);
+            io(e.naam);
+            break;
+          case 'i':
+            CellRefFields(io, e.cell);
+            break;
+          case 'w':
+            io(e.naam);
+            io(e.flag);
+            break;
+          default:  // 'm', 'a', 'h': a section
+            io(e.naam);
+            break;
+        }
+      },
+      allowed);
+}
+
+// The fields after the record's letter.
+template <class Io, class R>
+void IlRecordFields(Io& io, R& r) {
+  switch (r.letter) {
+    case 'o':
+      io(r.naam);
+      IlEntryFields(io, r.entries, "ma");
+      break;
+    case 'w':
+      io(r.naam);
+      io(r.sectie);
+      io(r.groep);
+      io(r.omgekeerd);
+      break;
+    case 's':
+      io(r.naam);
+      io(r.rijwegPunt);
+      io(r.aankondiging);
+      io(r.tnv);
+      io.Since(3, r.veld);  // the announcement direction field came with version 3
+      io.Since(3, r.richting);
+      IlEntryFields(io, r.entries, "h");
+      break;
+    case 'r':
+      io(r.naam);
+      io(r.tnv);
+      io(r.vanSein);
+      io(r.eindSein);
+      io(r.onbeveiligd);
+      io(r.veld);
+      io(r.richting);
+      IlEntryFields(io, r.entries, "mwk");
+      break;
+    case 'l':
+      io(r.dwang);
+      io.List(r.punten, [&](auto& punt) { io(punt); });
+      break;
+    case 'f':
+      io(r.soort);
+      io(r.wisselA);
+      io(r.standA);
+      io(r.wisselB);
+      io(r.standB);
+      break;
+    case 'q':
+      io(r.naam);
+      IlEntryFields(io, r.entries, "ikw");
+      break;
+    default:  // 'm', 'e', and every letter this program does not use: a name
+      io(r.naam);
+      break;
+  }
+}
+
+// The whole section: its records, closed by 'p'. Reading a record raises UnexpectedTag with the
+// record read so far as the last element of `records`.
+template <class Io, class Seq>
+void InterlockingSectionFields(Io& io, Seq& records) {
+  io.Tagged(records, 'p', &IlRecord::letter, [&](auto& r) { IlRecordFields(io, r); });
+}
 
 void ReadInterlockingSection(TvCore& core, RecordReader& f, int version);
 

@@ -108,39 +108,54 @@ void TpCore::VerwijderTreinInfo(std::string_view treinnummer) {
   }
 }
 
+TimetablePoint PlanPointRecord(const TpRijplanPunt& punt) {
+  TimetablePoint p;
+  p.station = punt.Station;
+  p.spoor = punt.Spoor;
+  p.aankomst = punt.Aankomst;
+  p.vertrek = punt.Vertrek;
+  p.wachttijd = punt.Wachttijd;
+  p.stop = punt.Stop;
+  p.keren = punt.Keren;
+  if (punt.HeeftNieuwNummer) p.nieuwNummer = punt.NieuwNummer;
+  p.loskoppelAantal = punt.LoskoppelAantal;
+  p.loskoppelNummer = punt.LoskoppelNummer;
+  p.loskoppelKeren = punt.LoskoppelKeren;
+  p.koppelen = punt.Koppelen;
+  p.verwerkt = punt.Verwerkt;
+  return p;
+}
+
+TpRijplanPunt PlanPointFromRecord(const TimetablePoint& p) {
+  TpRijplanPunt punt;
+  punt.Station = p.station;
+  punt.Spoor = p.spoor;
+  punt.Aankomst = p.aankomst;
+  punt.Vertrek = p.vertrek;
+  punt.Wachttijd = p.wachttijd;
+  punt.Stop = p.stop;
+  punt.Keren = p.keren;
+  punt.NieuwNummer = p.nieuwNummer;
+  punt.HeeftNieuwNummer = !p.nieuwNummer.empty();
+  punt.LoskoppelAantal = p.loskoppelAantal;
+  punt.LoskoppelNummer = p.loskoppelNummer;
+  punt.LoskoppelKeren = p.loskoppelKeren;
+  punt.Koppelen = p.koppelen;
+  punt.Verwerkt = p.verwerkt;
+  return punt;
+}
+
 void WritePlanPoint(RecordWriter& f, const TpRijplanPunt& punt, bool opgeslagen) {
-  WriteString(f, punt.Station);
-  WriteString(f, punt.Spoor);
-  WriteInteger(f, punt.Aankomst);
-  WriteInteger(f, punt.Vertrek);
-  WriteInteger(f, punt.Wachttijd);
-  WriteBoolean(f, punt.Stop);
-  WriteBoolean(f, punt.Keren);
-  WriteString(f, punt.HeeftNieuwNummer ? punt.NieuwNummer : std::string());
-  WriteInteger(f, punt.LoskoppelAantal);
-  WriteString(f, punt.LoskoppelNummer);
-  WriteBoolean(f, punt.LoskoppelKeren);
-  WriteBoolean(f, punt.Koppelen);
-  if (opgeslagen) WriteBoolean(f, punt.Verwerkt);
+  FieldWriter io(f);
+  const TimetablePoint p = PlanPointRecord(punt);
+  PlanPointFields(io, p, opgeslagen);
 }
 
 TpRijplanPunt ReadPlanPoint(RecordReader& f, bool opgeslagen) {
-  TpRijplanPunt punt;
-  punt.Station = ReadString(f);
-  punt.Spoor = ReadString(f);
-  punt.Aankomst = ReadInteger(f);
-  punt.Vertrek = ReadInteger(f);
-  punt.Wachttijd = ReadInteger(f);
-  punt.Stop = ReadBoolean(f);
-  punt.Keren = ReadBoolean(f);
-  punt.NieuwNummer = ReadString(f);
-  punt.HeeftNieuwNummer = !punt.NieuwNummer.empty();
-  punt.LoskoppelAantal = ReadInteger(f);
-  punt.LoskoppelNummer = ReadString(f);
-  punt.LoskoppelKeren = ReadBoolean(f);
-  punt.Koppelen = ReadBoolean(f);
-  if (opgeslagen) punt.Verwerkt = ReadBoolean(f);
-  return punt;
+  FieldReader io(f);
+  TimetablePoint p;
+  PlanPointFields(io, p, opgeslagen);
+  return PlanPointFromRecord(p);
 }
 
 void WritePlan(RecordWriter& f, const TpRijplan& plan, bool opgeslagen) {

@@ -16,6 +16,7 @@
 
 #include "base/xolpTijd.h"
 #include "base/xolvMisc.h"
+#include "server/world/DienstregelingBestand.h"
 #include "server/world/xolpMaterieel.h"
 #include "server/world/xolpSporen.h"
 
@@ -90,6 +91,9 @@ std::string PuntRegel(const TpRijplanPunt& punt, bool kort);
 // A point as stored in timetables; `opgeslagen` adds the saved-game field Verwerkt. Reading sets
 // HeeftNieuwNummer from NieuwNummer, and Verwerkt false without `opgeslagen`.
 void WritePlanPoint(RecordWriter& f, const TpRijplanPunt& punt, bool opgeslagen);
+// A point and its record in the file; a point without a new number stores an empty one.
+TimetablePoint PlanPointRecord(const TpRijplanPunt& punt);
+TpRijplanPunt PlanPointFromRecord(const TimetablePoint& p);
 TpRijplanPunt ReadPlanPoint(RecordReader& f, bool opgeslagen);
 // Count, then the points.
 void WritePlan(RecordWriter& f, const TpRijplan& plan, bool opgeslagen);

@@ -2,6 +2,9 @@
 // list. The host writes the file's header before it; a saved game begins with the same body in its
 // saved-game form, which adds the run-time fields of points and items.
 
+#include <utility>
+
+#include "server/world/DienstregelingBestand.h"
 #include "server/world/TpCore.h"
 
 namespace xolvan {
@@ -15,33 +18,39 @@ std::string TimeForWarning(ClockValue t) {
 }  // namespace
 
 void TpCore::DienstregelingSchrijven(RecordWriter& f, bool opgeslagen) const {
-  WriteInteger(f, StartTijd);
-  WriteInteger(f, StopTijd);
-  WriteInteger(f, static_cast<std::int32_t>(MaterieelFiles.size()));
-  for (const TpMaterieelFile& file : MaterieelFiles) WriteString(f, file.Naam);
-  WriteInteger(f, static_cast<std::int32_t>(Treindiensten.size()));
+  TimetableBody body;
+  body.start = StartTijd;
+  body.stop = StopTijd;
+  for (const TpMaterieelFile& file : MaterieelFiles) body.materieel.push_back({file.Naam, 0});
   for (const TpTreindienst& dienst : Treindiensten) {
-    WriteString(f, dienst.Naam);
-    WritePlan(f, dienst.Punten, opgeslagen);
+    TimetableService& record = body.diensten.emplace_back();
+    record.naam = dienst.Naam;
+    for (const TpRijplanPunt& punt : dienst.Punten) record.punten.push_back(PlanPointRecord(punt));
   }
-  WriteInteger(f, static_cast<std::int32_t>(VerschijnItems.size()));
   for (const TpVerschijnItem& item : VerschijnItems) {
-    WriteString(f, item.Treinnummer);
-    WriteInteger(f, item.Tijd);
-    WriteString(f, item.VerschijnPunt ? item.VerschijnPunt->Naam : std::string());
-    WriteString(f, item.StartStation);
-    WriteWagonList(f, item.Wagons);
-    WriteString(f, item.Voorganger);
-    WriteInteger(f, item.Wachttijd);
-    if (opgeslagen) {
-      WriteBoolean(f, item.Verschenen);
-      WriteBoolean(f, item.VoorgangerWeg);
-      WriteInteger(f, item.VoorgangerWegTijd);
+    TimetableItem& record = body.items.emplace_back();
+    record.treinnummer = item.Treinnummer;
+    record.tijd = item.Tijd;
+    if (item.VerschijnPunt) record.verschijnPunt = item.VerschijnPunt->Naam;
+    record.startStation = item.StartStation;
+    for (const TpTreinWagon& wagon : item.Wagons) {
+      record.wagons.push_back({wagon.Wagon->Naam, wagon.Omgekeerd});
     }
+    record.voorganger = item.Voorganger;
+    record.wachttijd = item.Wachttijd;
+    record.verschenen = item.Verschenen;
+    record.voorgangerWeg = item.VoorgangerWeg;
+    record.voorgangerWegTijd = item.VoorgangerWegTijd;
   }
+  FieldWriter io(f);
+  TimetableBodyFields(io, std::as_const(body), opgeslagen);
 }
 
 std::string TpCore::DienstregelingLezen(RecordReader& f, bool opgeslagen) {
+  TimetableBody body;
+  FieldReader io(f);
+  TimetableBodyFields(io, body, opgeslagen);
+
   // A load that fails part way takes back what it added, so the world is as it was before.
   const ClockValue oldStart = StartTijd;
   const ClockValue oldStop = StopTijd;
@@ -50,51 +59,45 @@ std::string TpCore::DienstregelingLezen(RecordReader& f, bool opgeslagen) {
   const std::size_t oldItems = VerschijnItems.size();
   std::string warnings;
   try {
-    StartTijd = ReadInteger(f);
-    StopTijd = ReadInteger(f);
+    StartTijd = body.start;
+    StopTijd = body.stop;
 
-    const std::int32_t fileCount = ReadInteger(f);
-    for (std::int32_t i = 0; i < fileCount; ++i) {
-      const std::string naam = ReadString(f);
+    for (const SourceLine& naam : body.materieel) {
       try {
-        MaterieelLaden(naam);
+        MaterieelLaden(naam.text);
       } catch (const EInOutError&) {
-        throw EFysiekeError("Materieelbestand voor dienstregeling ontbreekt: " + naam);
+        throw EFysiekeError("Materieelbestand voor dienstregeling ontbreekt: " + naam.text);
       } catch (const EMatfileError& e) {
         throw EFysiekeError(e.what());
       }
     }
 
-    const std::int32_t serviceCount = ReadInteger(f);
-    for (std::int32_t i = 0; i < serviceCount; ++i) {
+    for (const TimetableService& record : body.diensten) {
       TpTreindienst& dienst = Treindiensten.emplace_back();
-      dienst.Naam = ReadString(f);
-      ReadPlan(f, opgeslagen, dienst.Punten);
+      dienst.Naam = record.naam;
+      for (const TimetablePoint& p : record.punten) dienst.Punten.push_back(PlanPointFromRecord(p));
     }
 
-    const std::int32_t itemCount = ReadInteger(f);
-    for (std::int32_t i = 0; i < itemCount; ++i) {
+    for (const TimetableItem& record : body.items) {
       TpVerschijnItem& item = VerschijnItems.emplace_back();
-      item.Treinnummer = ReadString(f);
-      item.Tijd = ReadInteger(f);
-      const std::string punt = ReadString(f);
-      item.VerschijnPunt = punt.empty() ? nullptr : ZoekVerschijnPunt(punt);
-      item.StartStation = ReadString(f);
+      item.Treinnummer = record.treinnummer;
+      item.Tijd = record.tijd;
+      item.VerschijnPunt =
+          record.verschijnPunt.empty() ? nullptr : ZoekVerschijnPunt(record.verschijnPunt);
+      item.StartStation = record.startStation;
       try {
-        ReadWagonList(f, MaterieelFiles, item.Wagons);
+        WagonListFromRecord(record.wagons, MaterieelFiles, item.Wagons);
       } catch (const ETreinWarning& w) {
         // A train that misses one of its units does not run at all.
         item.Wagons.clear();
         warnings += "Trein " + item.Treinnummer + " om " + TimeForWarning(item.Tijd) + ": " +
                     w.what() + "\r\n";
       }
-      item.Voorganger = ReadString(f);
-      item.Wachttijd = ReadInteger(f);
-      if (opgeslagen) {
-        item.Verschenen = ReadBoolean(f);
-        item.VoorgangerWeg = ReadBoolean(f);
-        item.VoorgangerWegTijd = ReadInteger(f);
-      }
+      item.Voorganger = record.voorganger;
+      item.Wachttijd = record.wachttijd;
+      item.Verschenen = record.verschenen;
+      item.VoorgangerWeg = record.voorgangerWeg;
+      item.VoorgangerWegTijd = record.voorgangerWegTijd;
     }
   } catch (...) {
     VerschijnItems.resize(oldItems);

@@ -10,6 +10,7 @@
 
 #include "base/TextCodec.h"
 #include "base/Words.h"
+#include "server/world/DienstregelingBestand.h"
 #include "server/world/TpCore.h"
 
 namespace xolvan {
@@ -174,24 +175,33 @@ TpWagonLijst WagonsKopie(const TpWagonLijst& wagons) {
 }
 
 void WriteWagonList(RecordWriter& f, const TpWagonLijst& wagons) {
-  WriteInteger(f, static_cast<std::int32_t>(wagons.size()));
-  for (const TpTreinWagon& entry : wagons) {
-    WriteString(f, entry.Wagon->Naam);
-    WriteBoolean(f, entry.Omgekeerd);
-  }
+  FieldWriter io(f);
+  const std::vector<TimetableWagon> list = WagonListRecord(wagons);
+  WagonListFields(io, list);
+}
+
+std::vector<TimetableWagon> WagonListRecord(const TpWagonLijst& wagons) {
+  std::vector<TimetableWagon> list;
+  for (const TpTreinWagon& entry : wagons) list.push_back({entry.Wagon->Naam, entry.Omgekeerd});
+  return list;
 }
 
 void ReadWagonList(RecordReader& f, const TpMaterieelFiles& files, TpWagonLijst& wagons) {
-  const std::int32_t count = ReadInteger(f);
+  FieldReader io(f);
+  std::vector<TimetableWagon> list;
+  WagonListFields(io, list);
+  WagonListFromRecord(list, files, wagons);
+}
+
+void WagonListFromRecord(const std::vector<TimetableWagon>& list, const TpMaterieelFiles& files,
+                         TpWagonLijst& wagons) {
   std::string missing;
-  for (std::int32_t i = 0; i < count; ++i) {
-    const std::string naam = ReadString(f);
-    const bool omgekeerd = ReadBoolean(f);
-    if (TpWagon* wagon = ZoekWagon(files, naam)) {
-      wagons.push_back({wagon, omgekeerd});
+  for (const TimetableWagon& entry : list) {
+    if (TpWagon* wagon = ZoekWagon(files, entry.naam)) {
+      wagons.push_back({wagon, entry.omgekeerd});
     } else {
       if (!missing.empty()) missing += ", ";
-      missing += naam;
+      missing += entry.naam;
     }
   }
   if (!missing.empty()) throw ETreinWarning("Kon wagontype niet vinden: " + missing);

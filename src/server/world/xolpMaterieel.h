@@ -13,9 +13,11 @@
 #include <list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/Errors.h"
 #include "base/xolvMisc.h"
+#include "server/world/DienstregelingBestand.h"
 
 namespace xolvan {
 
@@ -78,9 +80,13 @@ TpWagonLijst WagonsKopie(const TpWagonLijst& wagons);
 
 // Count, then per unit from the front its type name and Omgekeerd.
 void WriteWagonList(RecordWriter& f, const TpWagonLijst& wagons);
+std::vector<TimetableWagon> WagonListRecord(const TpWagonLijst& wagons);
 // Reads the whole list; the types found are in the result. When some names are not found,
 // raises ETreinWarning "Kon wagontype niet vinden: " + the names joined with ", " after the
 // list has been read, with the found units left in `wagons`.
 void ReadWagonList(RecordReader& f, const TpMaterieelFiles& files, TpWagonLijst& wagons);
+// The same for a list already read.
+void WagonListFromRecord(const std::vector<TimetableWagon>& list, const TpMaterieelFiles& files,
+                         TpWagonLijst& wagons);
 
 }  // namespace xolvan
