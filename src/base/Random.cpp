@@ -22,9 +22,13 @@ double Random() {
   return static_cast<double>(gGenerator() >> 11) * 0x1.0p-53;
 }
 
-int RandomInt(int n) { return static_cast<int>(Random() * n); }
+int RandomInt(int n) {
+  return static_cast<int>(Random() * n);
+}
 
-void SeedRandom(std::uint64_t seed) { gGenerator.seed(seed); }
+void SeedRandom(std::uint64_t seed) {
+  gGenerator.seed(seed);
+}
 
 void SeedRandomFromClock() {
   SeedRandom(static_cast<std::uint64_t>(

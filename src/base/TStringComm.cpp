@@ -29,7 +29,8 @@ void TStringComm::SetLog(bool enabled) {
 void TStringComm::LogLine(const char* marker, const std::string& message) {
   logFile_ << FormatClock(SimClock(), true) << marker << message << '\n';
   logFile_.flush();
-  if (!logFile_) throw EInOutError("Fout bij schrijven naar het berichtenlogboek " + logPath_ + ".");
+  if (!logFile_)
+    throw EInOutError("Fout bij schrijven naar het berichtenlogboek " + logPath_ + ".");
 }
 
 }  // namespace xolvan

@@ -40,9 +40,15 @@ std::string FormatMinSec(ClockValue t) {
   return TwoDigits(p.hours * 60 + p.minutes) + ":" + TwoDigits(p.seconds);
 }
 
-ClockValue SimClock() { return gSimClock; }
-void SetSimClock(ClockValue t) { gSimClock = t; }
-bool ClockReached(ClockValue t) { return gSimClock >= t; }
+ClockValue SimClock() {
+  return gSimClock;
+}
+void SetSimClock(ClockValue t) {
+  gSimClock = t;
+}
+bool ClockReached(ClockValue t) {
+  return gSimClock >= t;
+}
 
 std::int64_t RoundHalfEven(double x) {
   const double lower = std::floor(x);

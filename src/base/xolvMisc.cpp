@@ -70,9 +70,13 @@ void WriteInteger(RecordWriter& f, std::int32_t i) {
   for (int k = 0; k < 4; ++k) f.PutByte(static_cast<std::uint8_t>(u >> (8 * k)));
 }
 
-void WriteBoolean(RecordWriter& f, bool b) { f.PutByte(b ? 1 : 0); }
+void WriteBoolean(RecordWriter& f, bool b) {
+  f.PutByte(b ? 1 : 0);
+}
 
-void WriteByte(RecordWriter& f, std::uint8_t v) { f.PutByte(v); }
+void WriteByte(RecordWriter& f, std::uint8_t v) {
+  f.PutByte(v);
+}
 
 void WriteReal(RecordWriter& f, double x) {
   const auto u = std::bit_cast<std::uint64_t>(x);
@@ -98,9 +102,13 @@ std::int32_t ReadInteger(RecordReader& f) {
   return static_cast<std::int32_t>(u);
 }
 
-bool ReadBoolean(RecordReader& f) { return f.TakeByte() == 1; }
+bool ReadBoolean(RecordReader& f) {
+  return f.TakeByte() == 1;
+}
 
-std::uint8_t ReadByte(RecordReader& f) { return f.TakeByte(); }
+std::uint8_t ReadByte(RecordReader& f) {
+  return f.TakeByte();
+}
 
 double ReadReal(RecordReader& f) {
   std::array<std::uint8_t, 8> b;
@@ -111,13 +119,12 @@ double ReadReal(RecordReader& f) {
 }
 
 std::string SpellOut(std::string_view text) {
-  static constexpr std::array<const char*, 10> kDigits = {
-      "nul", "één", "twee", "drie", "vier", "vijf", "zes", "zeven", "acht", "negen"};
+  static constexpr std::array<const char*, 10> kDigits = {"nul",  "één", "twee",  "drie", "vier",
+                                                          "vijf", "zes", "zeven", "acht", "negen"};
   static constexpr std::array<const char*, 26> kLetters = {
-      "Alfa",   "Bravo",   "Charlie", "Delta",  "Echo",    "Foxtrot", "Golf",
-      "Hotel",  "India",   "Juliett", "Kilo",   "Lima",    "Mike",    "November",
-      "Oscar",  "Papa",    "Quebec",  "Romeo",  "Sierra",  "Tango",   "Uniform",
-      "Victor", "Whisky",  "X-ray",   "Yankee", "Zulu"};
+      "Alfa",    "Bravo", "Charlie", "Delta",  "Echo",     "Foxtrot", "Golf",   "Hotel",  "India",
+      "Juliett", "Kilo",  "Lima",    "Mike",   "November", "Oscar",   "Papa",   "Quebec", "Romeo",
+      "Sierra",  "Tango", "Uniform", "Victor", "Whisky",   "X-ray",   "Yankee", "Zulu"};
   std::string result;
   for (char ch : text) {
     if ((static_cast<unsigned char>(ch) & 0xC0) == 0x80) continue;  // rest of a UTF-8 character

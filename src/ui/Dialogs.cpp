@@ -17,9 +17,9 @@
 #include <initializer_list>
 #include <vector>
 
+#include "client/windows/GesprekInvoer.h"
 #include "host/ScenarioKeuze.h"
 #include "ui/QtPorts.h"
-#include "client/windows/GesprekInvoer.h"
 
 namespace xolvan {
 

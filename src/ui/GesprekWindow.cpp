@@ -9,8 +9,8 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-#include "ui/QtPorts.h"
 #include "client/windows/GesprekVenster.h"
+#include "ui/QtPorts.h"
 
 namespace xolvan {
 

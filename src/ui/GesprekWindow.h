@@ -1,8 +1,8 @@
 #pragma once
 // The conversation window "Telefoongesprek": a thin view of the conversation logic
-// (client/windows/GesprekVenster). It binds the logic's hooks when it is made, including the three input
-// dialogs that complete an answer, shows what was said and the answers the signaller may give, and
-// forwards clicks. However the window closes, the logic hangs up once it has.
+// (client/windows/GesprekVenster). It binds the logic's hooks when it is made, including the three
+// input dialogs that complete an answer, shows what was said and the answers the signaller may
+// give, and forwards clicks. However the window closes, the logic hangs up once it has.
 
 #include <QDialog>
 

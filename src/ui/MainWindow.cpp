@@ -27,9 +27,9 @@
 #include <array>
 #include <map>
 
+#include "client/diagram/DiagramKeuze.h"
 #include "host/TxolvanMain.h"
 #include "ui/CellFont.h"
-#include "client/diagram/DiagramKeuze.h"
 #include "ui/DiagramWidget.h"
 #include "ui/Dialogs.h"
 #include "ui/GesprekWindow.h"

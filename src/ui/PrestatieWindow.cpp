@@ -6,8 +6,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 
-#include "ui/QtPorts.h"
 #include "client/windows/PrestatieVenster.h"
+#include "ui/QtPorts.h"
 
 namespace xolvan {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The performance window "Prestatie-beoordeling": a thin view of its logic
-// (client/windows/PrestatieVenster), which binds the logic's hook when it is made and shows the three bars
-// and five labels the logic computed from the server's score.
+// (client/windows/PrestatieVenster), which binds the logic's hook when it is made and shows the
+// three bars and five labels the logic computed from the server's score.
 
 #include <QDialog>
 

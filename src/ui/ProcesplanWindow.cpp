@@ -22,9 +22,9 @@
 #include <QVBoxLayout>
 #include <vector>
 
+#include "client/windows/ProcesplanVenster.h"
 #include "ui/CellFont.h"
 #include "ui/QtPorts.h"
-#include "client/windows/ProcesplanVenster.h"
 
 namespace xolvan {
 

@@ -1,8 +1,8 @@
 #pragma once
 // The process-plan window "Procesplan Rijwegen": a thin view of the window logic
-// (client/windows/ProcesplanVenster). It binds the logic's hooks when it is made and builds one frame
-// widget per loaded plan, in two columns; the frames draw the plan lines the logic hands them and
-// forward clicks, keys and the popup menu to it. The edit dialog "Planregel bewerken" edits the
+// (client/windows/ProcesplanVenster). It binds the logic's hooks when it is made and builds one
+// frame widget per loaded plan, in two columns; the frames draw the plan lines the logic hands them
+// and forward clicks, keys and the popup menu to it. The edit dialog "Planregel bewerken" edits the
 // fields of the logic's PlanregelBewerking and lets it validate them.
 //
 // The window is a top-level window owned by the main window and stays in front of it. It is

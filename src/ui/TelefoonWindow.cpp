@@ -7,8 +7,8 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-#include "ui/QtPorts.h"
 #include "client/windows/TelefoonVenster.h"
+#include "ui/QtPorts.h"
 
 namespace xolvan {
 

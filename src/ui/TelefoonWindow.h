@@ -1,7 +1,7 @@
 #pragma once
-// The call list "Telefoon": a thin view of the call-list logic (client/windows/TelefoonVenster). It binds
-// the logic's hooks when it is made, shows the waiting calls and forwards clicks; the logic decides
-// when the list fills, closes and hands over to the conversation window.
+// The call list "Telefoon": a thin view of the call-list logic (client/windows/TelefoonVenster). It
+// binds the logic's hooks when it is made, shows the waiting calls and forwards clicks; the logic
+// decides when the list fills, closes and hands over to the conversation window.
 
 #include <QDialog>
 

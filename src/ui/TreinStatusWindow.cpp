@@ -6,11 +6,11 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include "client/windows/GesprekInvoer.h"
+#include "client/windows/TreinStatusVenster.h"
 #include "ui/CellFont.h"
 #include "ui/Dialogs.h"
 #include "ui/QtPorts.h"
-#include "client/windows/GesprekInvoer.h"
-#include "client/windows/TreinStatusVenster.h"
 
 namespace xolvan {
 

@@ -13,8 +13,8 @@ TEST(Clock, TextForms) {
     bool seconds;
     const char* text;
   } cases[] = {
-      {0, false, "00:00"},         {3723, true, "01:02:03"},   {25 * 3600, false, "01:00"},
-      {kNoTime, true, "--:--:--"}, {kNoTime, false, "--:--"},  {86399, true, "23:59:59"},
+      {0, false, "00:00"},         {3723, true, "01:02:03"},  {25 * 3600, false, "01:00"},
+      {kNoTime, true, "--:--:--"}, {kNoTime, false, "--:--"}, {86399, true, "23:59:59"},
   };
   for (const auto& c : cases) EXPECT_EQ(FormatClock(c.t, c.seconds), c.text) << c.t;
 

@@ -20,8 +20,8 @@ TEST(RecordStream, FieldsAreStoredInTheirExactByteLayout) {
   WriteBoolean(w, false);
   WriteByte(w, 200);
   WriteReal(w, 1.0);
-  const Bytes expected = {0,    'A',  'b',  0,    0xFF, 0xFF, 0xFF, 0xFF, 4, 3, 2, 1, 1, 0, 200,
-                          0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xF0, 0x3F};
+  const Bytes expected = {0, 'A', 'b', 0,    0xFF, 0xFF, 0xFF, 0xFF, 4,    3,    2,   1,
+                          1, 0,   200, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xF0, 0x3F};
   EXPECT_EQ(w.Bytes(), expected);
 
   RecordReader r(w.Bytes());

@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "base/MsgFields.h"
-#include "base/xolpTijd.h"
 #include "base/TStringComm.h"
-#include "server/comm/TpReadMsg.h"
-#include "server/comm/TpSendMsg.h"
+#include "base/xolpTijd.h"
 #include "client/comm/TvReadMsg.h"
 #include "client/comm/TvSendMsg.h"
 #include "client/model/TvCore.h"
+#include "server/comm/TpReadMsg.h"
+#include "server/comm/TpSendMsg.h"
 #include "support/TestSupport.h"
 
 namespace xolvan {

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "host/HostFixture.h"
 #include "client/model/TvCore.h"
+#include "host/HostFixture.h"
 #include "server/world/TpCore.h"
 
 namespace xolvan::test {

@@ -6,8 +6,8 @@
 #include <filesystem>
 
 #include "client/diagram/DiagramFile.h"
-#include "host/HostFixture.h"
 #include "client/model/TvCore.h"
+#include "host/HostFixture.h"
 #include "server/world/TpCore.h"
 
 namespace xolvan::test {

@@ -5,8 +5,8 @@
 
 #include <filesystem>
 
-#include "host/HostFixture.h"
 #include "client/model/TvCore.h"
+#include "host/HostFixture.h"
 #include "server/world/TpCore.h"
 
 namespace xolvan::test {

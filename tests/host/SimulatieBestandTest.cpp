@@ -9,8 +9,8 @@
 
 #include "base/xolvMisc.h"
 #include "host/SimulatieBestand.h"
-#include "support/TestSupport.h"
 #include "server/world/TpCore.h"
+#include "support/TestSupport.h"
 
 namespace xolvan {
 namespace {

@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "base/Ports.h"
-#include "host/HostPorts.h"
-#include "host/TxolvanMain.h"
 #include "client/interlocking/TLog.h"
 #include "client/model/TvCore.h"
-#include "support/TestSupport.h"
-#include "server/world/TpTrein.h"
+#include "host/HostPorts.h"
+#include "host/TxolvanMain.h"
 #include "server/world/TpCore.h"
+#include "server/world/TpTrein.h"
+#include "support/TestSupport.h"
 
 namespace xolvan::test {
 namespace {

@@ -1,9 +1,9 @@
 #include "support/TestSupport.h"
 
+#include <unistd.h>
 #include <atomic>
 #include <fstream>
 #include <iterator>
-#include <unistd.h>
 
 namespace xolvan::test {
 
@@ -25,7 +25,9 @@ ScopedCurrentDir::ScopedCurrentDir(const std::filesystem::path& dir)
   std::filesystem::current_path(dir);
 }
 
-ScopedCurrentDir::~ScopedCurrentDir() { std::filesystem::current_path(previous_); }
+ScopedCurrentDir::~ScopedCurrentDir() {
+  std::filesystem::current_path(previous_);
+}
 
 void RecordingGebruiker::ShowError(const std::string& title, const std::string& text) {
   shown.push_back({"error", title, text});
@@ -48,7 +50,8 @@ std::vector<std::uint8_t> ReadAllBytes(const std::string& path) {
 
 void WriteAllBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
 }
 
 }  // namespace xolvan::test

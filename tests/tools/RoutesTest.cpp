@@ -10,14 +10,14 @@
 #include "AreaFiles.h"
 #include "AreaTools.h"
 #include "base/Ports.h"
-#include "base/xolvMisc.h"
 #include "base/TStringComm.h"
+#include "base/xolvMisc.h"
 #include "client/comm/TvReadMsg.h"
 #include "client/comm/TvSendMsg.h"
 #include "client/diagram/DiagramFile.h"
 #include "client/diagram/TvGleisplan.h"
-#include "client/model/InterlockingFile.h"
 #include "client/interlocking/TRijwegLogica.h"
+#include "client/model/InterlockingFile.h"
 
 namespace xolvan::area {
 namespace {

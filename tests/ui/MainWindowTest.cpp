@@ -14,14 +14,14 @@
 #include <tuple>
 
 #include "UiArea.h"
-#include "host/HostFixture.h"
-#include "client/model/TvCore.h"
-#include "ui/CellFont.h"
 #include "client/diagram/DiagramKeuze.h"
+#include "client/model/TvCore.h"
+#include "host/HostFixture.h"
+#include "server/world/TpCore.h"
+#include "ui/CellFont.h"
 #include "ui/DiagramWidget.h"
 #include "ui/MainWindow.h"
 #include "ui/QtPorts.h"
-#include "server/world/TpCore.h"
 
 namespace xolvan::test {
 namespace {

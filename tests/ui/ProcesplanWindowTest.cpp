@@ -18,11 +18,11 @@
 #include <functional>
 #include <set>
 
-#include "host/HostFixture.h"
 #include "client/model/TvCore.h"
+#include "client/windows/ProcesplanVenster.h"
+#include "host/HostFixture.h"
 #include "ui/CellFont.h"
 #include "ui/MainWindow.h"
-#include "client/windows/ProcesplanVenster.h"
 
 namespace xolvan::test {
 namespace {

@@ -21,14 +21,14 @@
 #include <functional>
 
 #include "UiArea.h"
-#include "host/HostFixture.h"
 #include "client/model/TvCore.h"
-#include "server/world/TpTrein.h"
+#include "host/HostFixture.h"
 #include "server/engines/TpTreinPhysics.h"
+#include "server/world/TpCore.h"
+#include "server/world/TpTrein.h"
 #include "ui/CellFont.h"
 #include "ui/DiagramWidget.h"
 #include "ui/MainWindow.h"
-#include "server/world/TpCore.h"
 
 namespace xolvan::test {
 namespace {

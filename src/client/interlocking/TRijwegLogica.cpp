@@ -5,8 +5,8 @@
 
 #include "client/comm/TvSendMsg.h"
 #include "client/diagram/DiagramFile.h"
-#include "client/model/InterlockingFile.h"
 #include "client/interlocking/xolvTreinnummers.h"
+#include "client/model/InterlockingFile.h"
 
 namespace xolvan {
 namespace {

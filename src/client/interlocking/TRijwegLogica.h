@@ -35,8 +35,8 @@
 #include "base/xolvMisc.h"
 #include "client/diagram/TvGleisplan.h"
 #include "client/interlocking/TLog.h"
-#include "client/model/TvCore.h"
 #include "client/interlocking/xolvRijveiligheid.h"
+#include "client/model/TvCore.h"
 
 namespace xolvan {
 

@@ -17,7 +17,7 @@ struct TvTreinInfo {
   std::string Treinnummer;
   std::int32_t Vertraging = 0;  // seconds, positive when late
   DelaySource Soort = DelaySource::Estimated;
-  std::string Post;             // the process plan that measured it
+  std::string Post;  // the process plan that measured it
 };
 
 }  // namespace xolvan

@@ -10,11 +10,11 @@
 #include "base/xolvMisc.h"
 #include "server/comm/TpSendMsg.h"
 #include "server/engines/TpCommPhysics.h"
+#include "server/engines/TpCoreStap.h"
 #include "server/engines/TpMonteurPhysics.h"
+#include "server/world/TpCore.h"
 #include "server/world/TpTelefoongesprek.h"
 #include "server/world/TpTrein.h"
-#include "server/world/TpCore.h"
-#include "server/engines/TpCoreStap.h"
 
 namespace xolvan {
 namespace {

@@ -1,7 +1,7 @@
 #include "server/engines/TpCommPhysics.h"
 
-#include "server/world/TpMeldingen.h"
 #include "server/world/TpCore.h"
+#include "server/world/TpMeldingen.h"
 
 namespace xolvan {
 namespace {

@@ -1,6 +1,5 @@
 #include "server/engines/TpCoreStap.h"
 
-
 #include "base/xolpTijd.h"
 #include "server/world/TpMeldingen.h"
 

@@ -11,8 +11,8 @@
 
 #include <string>
 
-#include "server/world/TpCore.h"
 #include "server/engines/xolpSeinbeelden.h"
+#include "server/world/TpCore.h"
 #include "server/world/xolpSporen.h"
 
 namespace xolvan {

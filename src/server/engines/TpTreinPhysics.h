@@ -16,10 +16,10 @@
 #include <string>
 #include <string_view>
 
-#include "server/world/TpTrein.h"
 #include "server/engines/xolpHalte.h"
 #include "server/engines/xolpTreinIndex.h"
 #include "server/world/TpCore.h"
+#include "server/world/TpTrein.h"
 
 namespace xolvan {
 

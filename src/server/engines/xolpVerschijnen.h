@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "server/engines/TpCoreStap.h"
 #include "server/engines/TpTreinPhysics.h"
 #include "server/world/TpCore.h"
-#include "server/engines/TpCoreStap.h"
 
 namespace xolvan {
 

@@ -1,8 +1,8 @@
 // The list of trains in the core: adding, finding and removing trains, the delay score of a
 // train at a stop, and the trains' section of a saved game.
 
-#include "server/world/TpTrein.h"
 #include "server/world/TpCore.h"
+#include "server/world/TpTrein.h"
 
 namespace xolvan {
 namespace {

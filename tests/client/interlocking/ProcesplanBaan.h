@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "base/Ports.h"
-#include "client/model/InterlockingFile.h"
 #include "client/interlocking/ScriptedServer.h"
+#include "client/model/InterlockingFile.h"
 
 namespace xolvan::test {
 

@@ -3,8 +3,8 @@
 #include <functional>
 #include <string>
 
-#include "client/model/InterlockingFile.h"
 #include "client/interlocking/SectionBytes.h"
+#include "client/model/InterlockingFile.h"
 
 namespace xolvan {
 namespace {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "client/model/InterlockingFile.h"
 #include "client/interlocking/SectionBytes.h"
+#include "client/model/InterlockingFile.h"
 
 namespace xolvan {
 namespace {

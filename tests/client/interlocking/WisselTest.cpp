@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "client/model/TvCore.h"
 #include "client/interlocking/xolvRijveiligheid.h"
+#include "client/model/TvCore.h"
 
 namespace xolvan {
 namespace {

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "client/interlocking/ProcesplanBaan.h"
-#include "support/TestSupport.h"
 #include "client/windows/ProcesplanVenster.h"
+#include "support/TestSupport.h"
 
 namespace xolvan {
 namespace {

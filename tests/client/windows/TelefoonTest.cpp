@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "base/xolpTijd.h"
 #include "base/TStringComm.h"
+#include "base/xolpTijd.h"
 #include "client/comm/TvReadMsg.h"
 #include "client/comm/TvSendMsg.h"
 #include "client/model/TvCore.h"
-#include "support/TestSupport.h"
 #include "client/windows/GesprekVenster.h"
 #include "client/windows/TelefoonVenster.h"
+#include "support/TestSupport.h"
 
 namespace xolvan {
 namespace {

@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "base/xolpTijd.h"
 #include "base/TStringComm.h"
+#include "base/xolpTijd.h"
 #include "client/comm/TvReadMsg.h"
 #include "client/comm/TvSendMsg.h"
 #include "client/model/TvCore.h"
-#include "support/TestSupport.h"
 #include "client/windows/TreinStatusVenster.h"
+#include "support/TestSupport.h"
 
 namespace xolvan {
 namespace {

@@ -8,8 +8,8 @@
 #include "base/Random.h"
 #include "base/xolpTijd.h"
 #include "server/engines/TpCoreStap.h"
-#include "server/world/xolpFouten.h"
 #include "server/engines/xolpSeinbeelden.h"
+#include "server/world/xolpFouten.h"
 
 namespace xolvan::test {
 namespace {

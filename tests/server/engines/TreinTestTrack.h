@@ -17,8 +17,8 @@
 #include <initializer_list>
 #include <string>
 
-#include "server/world/TpTrein.h"
 #include "server/world/TpCore.h"
+#include "server/world/TpTrein.h"
 
 namespace xolvan::test {
 

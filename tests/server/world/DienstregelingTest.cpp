@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "support/TestSupport.h"
 #include "server/world/TpCore.h"
+#include "support/TestSupport.h"
 
 namespace xolvan::test {
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "support/TestSupport.h"
 #include "server/world/TpCore.h"
+#include "support/TestSupport.h"
 
 namespace xolvan::test {
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "server/world/TpTrein.h"
 #include "server/world/TpCore.h"
+#include "server/world/TpTrein.h"
 #include "server/world/WorldFixture.h"
 #include "server/world/xolpMaterieel.h"
 #include "server/world/xolpZoeken.h"
