@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "SampleHost.h"
 #include "base/Ports.h"
 #include "client/interlocking/TLog.h"
 #include "client/model/TvCore.h"
@@ -21,40 +22,6 @@
 
 namespace xolvan::test {
 namespace {
-
-class QuietView : public HostView {
- public:
-  std::vector<std::string> plain;
-  void SetActionEnabled(Actie, bool) override {}
-  void SetActionChecked(Actie, bool) override {}
-  void ShowPanel(Paneel, bool) override {}
-  void SetClockLabel(const std::string&) override {}
-  void SetTitle(const std::string&, const std::string&) override {}
-  void MessagesChanged(const MessageArea&) override {}
-  void SetCommandLine(const std::string&) override {}
-  void SetTabs(const std::vector<std::string>&, int) override {}
-  void ShowScreen(const TTablist&, bool) override {}
-  void SetTelephoneFlash(bool) override {}
-  void RefreshPopupMenu() override {}
-  void ShowProcessPlanWindow(bool) override {}
-  void ShowPlainMessage(const std::string& title, const std::string& text) override {
-    plain.push_back(title + ": " + text);
-  }
-  std::optional<std::string> ChooseFileToOpen(const std::string&, const std::string&) override {
-    return std::nullopt;
-  }
-  std::optional<std::string> ChooseFileToSave(const std::string&, const std::string&) override {
-    return std::nullopt;
-  }
-  bool ShowScenarioWindow(ScenarioKeuze&) override { return false; }
-  void ShowTimetableEditor() override {}
-  void ProcessPendingInput() override {}
-};
-
-class StoppedClock : public WallClock {
- public:
-  std::uint32_t Milliseconds() override { return 0; }
-};
 
 // What one run saw, second by second.
 struct RunRecord {

@@ -1,22 +1,139 @@
 #include "server/world/TpToestand.h"
 
+#include <array>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "base/Errors.h"
+#include "base/RecordFields.h"
 #include "base/StoredEnum.h"
 
 namespace xolvan {
 
 namespace {
 
-template <typename List>
-void WriteCount(RecordWriter& f, const List& list) {
-  WriteInteger(f, static_cast<std::int32_t>(list.size()));
+// The block as it stands in the file: one record per stored element, found again by its name.
+
+struct StoredSection {
+  std::string naam;
+  std::string treinnummer;
+  bool defect = false;
+  std::uint8_t richting = 0;
+};
+
+struct StoredField {
+  std::string naam;
+  std::uint8_t richting = 0;
+  bool vergrendeld = false;
+  bool geclaimd = false;
+};
+
+struct StoredSignal {
+  std::string naam;
+  std::int32_t bediening = 0;
+  TpBeeld beeld;
+  bool groenDefect = false;
+  ClockValue groenDefectTot = 0;
+  bool geelDefect = false;
+  ClockValue geelDefectTot = 0;
+};
+
+struct StoredPoint {
+  std::string naam;
+  std::uint8_t stand = 0;
+  std::uint8_t doelStand = 0;
+  ClockValue klaarTijd = 0;
+  std::uint8_t defect = 0;
+  bool monteur = false;
+};
+
+struct StoredCrossing {
+  std::string naam;
+  std::uint8_t toestand = 0;
+  ClockValue tijd = 0;
+};
+
+// The delay kind is stored as 1 for measured, 2 for estimated.
+struct StoredDelay {
+  std::string treinnummer;
+  std::int32_t vertraging = 0;
+  std::uint8_t soort = 0;
+  std::string post;
+};
+
+struct StoredWorld {
+  std::vector<StoredSection> meetpunten;
+  std::vector<StoredField> erlaubnissen;
+  std::vector<StoredSignal> seinen;
+  std::vector<StoredPoint> wissels;
+  std::vector<StoredCrossing> overwegen;
+  std::vector<StoredDelay> treinInfos;
+  TpMonteur monteur;
+  std::array<std::int32_t, 8> tellers{};  // Punct0 to PlatfN, then TickTeller
+};
+
+// A count, then that many elements. A negative count is a damaged file.
+template <class Io, class Seq, class Fn>
+void StoredList(Io& io, Seq& items, Fn fields) {
+  if constexpr (Io::kReading) {
+    const std::int32_t count = ReadInteger(io.Stream());
+    if (count < 0) throw EInOutError("Onverwacht einde van het bestand.");
+    for (std::int32_t i = 0; i < count; ++i) fields(items.emplace_back());
+  } else {
+    io.List(items, fields);
+  }
 }
 
-// Reads a count and calls `read` that many times; a negative count is a damaged file.
-template <typename Read>
-void ReadEach(RecordReader& f, Read&& read) {
-  const std::int32_t count = ReadInteger(f);
-  if (count < 0) throw EInOutError("Onverwacht einde van het bestand.");
-  for (std::int32_t i = 0; i < count; ++i) read();
+template <class Io, class W>
+void StoredWorldFields(Io& io, W& w) {
+  StoredList(io, w.meetpunten, [&](auto& m) {
+    io(m.naam);
+    io(m.treinnummer);
+    io(m.defect);
+    io(m.richting);
+  });
+  StoredList(io, w.erlaubnissen, [&](auto& e) {
+    io(e.naam);
+    io(e.richting);
+    io(e.vergrendeld);
+    io(e.geclaimd);
+  });
+  StoredList(io, w.seinen, [&](auto& s) {
+    io(s.naam);
+    io(s.bediening);
+    io(s.beeld.Veilig);
+    io(s.beeld.Onbeperkt);
+    io(s.beeld.Snelheid);
+    io(s.groenDefect);
+    io(s.groenDefectTot);
+    io(s.geelDefect);
+    io(s.geelDefectTot);
+  });
+  StoredList(io, w.wissels, [&](auto& p) {
+    io(p.naam);
+    io(p.stand);
+    io(p.doelStand);
+    io(p.klaarTijd);
+    io(p.defect);
+    io(p.monteur);
+  });
+  StoredList(io, w.overwegen, [&](auto& o) {
+    io(o.naam);
+    io(o.toestand);
+    io(o.tijd);
+  });
+  StoredList(io, w.treinInfos, [&](auto& d) {
+    io(d.treinnummer);
+    io(d.vertraging);
+    io(d.soort);
+    io(d.post);
+  });
+  io(w.monteur.Toestand);
+  io(w.monteur.Tijd);
+  io(w.monteur.Opdracht.Soort);
+  io(w.monteur.Opdracht.Naam);
+  for (auto& teller : w.tellers) io(teller);
 }
 
 // A stored state code as its value; a number that stands for no value is a damaged file.
@@ -27,160 +144,141 @@ E StoredCode(N number, E last, const char* what, const std::string& of) {
                     std::to_string(number) + " van " + of + ".");
 }
 
+SignalCommand Bediening(const StoredSignal& s) {
+  return StoredCode(s.bediening, SignalCommand::ProceedOntoOccupiedTrack, "bediening",
+                    "sein " + s.naam);
+}
+
+PointPosition Stand(const StoredPoint& p) {
+  return StoredCode(p.stand, PointPosition::Moving, "stand", "wissel " + p.naam);
+}
+
+// A point only ever moves to one of its two positions.
+PointPosition DoelStand(const StoredPoint& p) {
+  return StoredCode(p.doelStand, PointPosition::Diverging, "doelstand", "wissel " + p.naam);
+}
+
+PointFault Defect(const StoredPoint& p) {
+  return StoredCode(p.defect, PointFault::NeedsTechnician, "storing", "wissel " + p.naam);
+}
+
+CrossingState Toestand(const StoredCrossing& o) {
+  return StoredCode(o.toestand, CrossingState::Opening, "toestand", "overweg " + o.naam);
+}
+
+// Refuses the first code in file order that stands for no state. A record cut short by the end of
+// the file still has the codes it got before the end; the others stand at a valid 0.
+void CheckCodes(const StoredWorld& w) {
+  for (const StoredSignal& s : w.seinen) Bediening(s);
+  for (const StoredPoint& p : w.wissels) {
+    Stand(p);
+    DoelStand(p);
+    Defect(p);
+  }
+  for (const StoredCrossing& o : w.overwegen) Toestand(o);
+}
+
 }  // namespace
 
 void ToestandSchrijven(RecordWriter& f, const TpCore& core) {
-  WriteCount(f, core.Meetpunten);
+  StoredWorld w;
   for (const TpMeetpunt& m : core.Meetpunten) {
-    WriteString(f, m.Naam);
-    WriteString(f, m.Treinnummer);
-    WriteBoolean(f, m.Defect);
-    WriteByte(f, m.Richting);
+    w.meetpunten.push_back({m.Naam, m.Treinnummer, m.Defect, m.Richting});
   }
-  WriteCount(f, core.Erlaubnissen);
   for (const TpErlaubnis& e : core.Erlaubnissen) {
-    WriteString(f, e.Naam);
-    WriteByte(f, e.Richting);
-    WriteBoolean(f, e.Vergrendeld);
-    WriteBoolean(f, e.Geclaimd);
+    w.erlaubnissen.push_back({e.Naam, e.Richting, e.Vergrendeld, e.Geclaimd});
   }
-  WriteCount(f, core.Seinen);
   for (const TpSein& s : core.Seinen) {
-    WriteString(f, s.Naam);
-    WriteInteger(f, static_cast<std::int32_t>(s.Bediening));
-    WriteBoolean(f, s.Beeld.Veilig);
-    WriteBoolean(f, s.Beeld.Onbeperkt);
-    WriteInteger(f, s.Beeld.Snelheid);
-    WriteBoolean(f, s.GroenDefect);
-    WriteInteger(f, s.GroenDefectTot);
-    WriteBoolean(f, s.GeelDefect);
-    WriteInteger(f, s.GeelDefectTot);
+    w.seinen.push_back({s.Naam, static_cast<std::int32_t>(s.Bediening), s.Beeld, s.GroenDefect,
+                        s.GroenDefectTot, s.GeelDefect, s.GeelDefectTot});
   }
-  WriteCount(f, core.Wissels);
-  for (const TpWissel& w : core.Wissels) {
-    WriteString(f, w.Naam);
-    WriteByte(f, static_cast<std::uint8_t>(w.Stand));
-    WriteByte(f, static_cast<std::uint8_t>(w.DoelStand));
-    WriteInteger(f, w.KlaarTijd);
-    WriteByte(f, static_cast<std::uint8_t>(w.Defect));
-    WriteBoolean(f, w.Monteur != nullptr);
+  for (const TpWissel& p : core.Wissels) {
+    w.wissels.push_back({p.Naam, static_cast<std::uint8_t>(p.Stand),
+                         static_cast<std::uint8_t>(p.DoelStand), p.KlaarTijd,
+                         static_cast<std::uint8_t>(p.Defect), p.Monteur != nullptr});
   }
-  WriteCount(f, core.Overwegen);
   for (const TpOverweg& o : core.Overwegen) {
-    WriteString(f, o.Naam);
-    WriteByte(f, static_cast<std::uint8_t>(o.Toestand));
-    WriteInteger(f, o.Tijd);
+    w.overwegen.push_back({o.Naam, static_cast<std::uint8_t>(o.Toestand), o.Tijd});
   }
-  WriteCount(f, core.TreinInfos);
   for (const TpTreinInfo& info : core.TreinInfos) {
-    WriteString(f, info.Treinnummer);
-    WriteInteger(f, info.Vertraging);
-    WriteByte(f, info.Soort == DelayKind::Measured ? 1 : 2);
-    WriteString(f, info.Post);
+    w.treinInfos.push_back({info.Treinnummer, info.Vertraging,
+                            static_cast<std::uint8_t>(info.Soort == DelayKind::Measured ? 1 : 2),
+                            info.Post});
   }
-  WriteByte(f, core.Monteur.Toestand);
-  WriteInteger(f, core.Monteur.Tijd);
-  WriteByte(f, core.Monteur.Opdracht.Soort);
-  WriteString(f, core.Monteur.Opdracht.Naam);
-  for (std::int32_t counter : {core.Punct0, core.Punct3, core.PunctN, core.DelayAd, core.DelayRm,
-                               core.PlatfJ, core.PlatfN, core.TickTeller}) {
-    WriteInteger(f, counter);
-  }
+  w.monteur = core.Monteur;
+  w.tellers = {core.Punct0,  core.Punct3, core.PunctN, core.DelayAd,
+               core.DelayRm, core.PlatfJ, core.PlatfN, core.TickTeller};
+  FieldWriter io(f);
+  StoredWorldFields(io, std::as_const(w));
 }
 
 void ToestandLezen(RecordReader& f, TpCore& core) {
-  ReadEach(f, [&] {
-    const std::string naam = ReadString(f);
-    std::string treinnummer = ReadString(f);
-    const bool defect = ReadBoolean(f);
-    const std::uint8_t richting = ReadByte(f);
-    if (TpMeetpunt* m = core.ZoekMeetpunt(naam)) {
-      m->Treinnummer = std::move(treinnummer);
-      m->Defect = defect;
-      m->Richting = richting;
+  StoredWorld w;
+  FieldReader io(f);
+  try {
+    StoredWorldFields(io, w);
+  } catch (const EInOutError&) {
+    CheckCodes(w);
+    throw;
+  }
+  CheckCodes(w);
+
+  for (const StoredSection& stored : w.meetpunten) {
+    if (TpMeetpunt* m = core.ZoekMeetpunt(stored.naam)) {
+      m->Treinnummer = stored.treinnummer;
+      m->Defect = stored.defect;
+      m->Richting = stored.richting;
     }
-  });
-  ReadEach(f, [&] {
-    const std::string naam = ReadString(f);
-    const std::uint8_t richting = ReadByte(f);
-    const bool vergrendeld = ReadBoolean(f);
-    const bool geclaimd = ReadBoolean(f);
-    if (TpErlaubnis* e = core.ZoekErlaubnis(naam)) {
-      e->Richting = richting;
-      e->Vergrendeld = vergrendeld;
-      e->Geclaimd = geclaimd;
+  }
+  for (const StoredField& stored : w.erlaubnissen) {
+    if (TpErlaubnis* e = core.ZoekErlaubnis(stored.naam)) {
+      e->Richting = stored.richting;
+      e->Vergrendeld = stored.vergrendeld;
+      e->Geclaimd = stored.geclaimd;
       e->RichtingGewijzigd = true;
     }
-  });
-  ReadEach(f, [&] {
-    const std::string naam = ReadString(f);
-    const SignalCommand bediening = StoredCode(
-        ReadInteger(f), SignalCommand::ProceedOntoOccupiedTrack, "bediening", "sein " + naam);
-    TpBeeld beeld;
-    beeld.Veilig = ReadBoolean(f);
-    beeld.Onbeperkt = ReadBoolean(f);
-    beeld.Snelheid = ReadInteger(f);
-    const bool groenDefect = ReadBoolean(f);
-    const ClockValue groenTot = ReadInteger(f);
-    const bool geelDefect = ReadBoolean(f);
-    const ClockValue geelTot = ReadInteger(f);
-    if (TpSein* s = core.ZoekSein(naam)) {
-      s->Bediening = bediening;
-      s->Beeld = beeld;
-      s->GroenDefect = groenDefect;
-      s->GroenDefectTot = groenTot;
-      s->GeelDefect = geelDefect;
-      s->GeelDefectTot = geelTot;
-    }
-  });
-  ReadEach(f, [&] {
-    const std::string naam = ReadString(f);
-    const PointPosition stand =
-        StoredCode(ReadByte(f), PointPosition::Moving, "stand", "wissel " + naam);
-    // A point only ever moves to one of its two positions.
-    const PointPosition doelStand =
-        StoredCode(ReadByte(f), PointPosition::Diverging, "doelstand", "wissel " + naam);
-    const ClockValue klaarTijd = ReadInteger(f);
-    const PointFault defect =
-        StoredCode(ReadByte(f), PointFault::NeedsTechnician, "storing", "wissel " + naam);
-    const bool monteur = ReadBoolean(f);
-    if (TpWissel* w = core.ZoekWissel(naam)) {
-      w->Stand = stand;
-      w->DoelStand = doelStand;
-      w->KlaarTijd = klaarTijd;
-      w->Defect = defect;
-      if (monteur) w->Monteur = &core.Monteur;
-    }
-  });
-  ReadEach(f, [&] {
-    const std::string naam = ReadString(f);
-    const CrossingState toestand =
-        StoredCode(ReadByte(f), CrossingState::Opening, "toestand", "overweg " + naam);
-    const ClockValue tijd = ReadInteger(f);
-    if (TpOverweg* o = core.ZoekOverweg(naam)) {
-      o->Toestand = toestand;
-      o->Tijd = tijd;
-    }
-  });
-  ReadEach(f, [&] {
-    const std::string nummer = ReadString(f);
-    const std::int32_t vertraging = ReadInteger(f);
-    const std::uint8_t soort = ReadByte(f);
-    std::string post = ReadString(f);
-    TpTreinInfo& info = core.GeefTreinInfo(nummer);
-    info.Vertraging = vertraging;
-    info.Post = std::move(post);
-    info.Soort = soort == 1 ? DelayKind::Measured : DelayKind::Estimated;
-    info.Gewijzigd = true;
-  });
-  core.Monteur.Toestand = ReadByte(f);
-  core.Monteur.Tijd = ReadInteger(f);
-  core.Monteur.Opdracht.Soort = ReadByte(f);
-  core.Monteur.Opdracht.Naam = ReadString(f);
-  for (std::int32_t* counter : {&core.Punct0, &core.Punct3, &core.PunctN, &core.DelayAd,
-                                &core.DelayRm, &core.PlatfJ, &core.PlatfN, &core.TickTeller}) {
-    *counter = ReadInteger(f);
   }
+  for (const StoredSignal& stored : w.seinen) {
+    if (TpSein* s = core.ZoekSein(stored.naam)) {
+      s->Bediening = Bediening(stored);
+      s->Beeld = stored.beeld;
+      s->GroenDefect = stored.groenDefect;
+      s->GroenDefectTot = stored.groenDefectTot;
+      s->GeelDefect = stored.geelDefect;
+      s->GeelDefectTot = stored.geelDefectTot;
+    }
+  }
+  for (const StoredPoint& stored : w.wissels) {
+    if (TpWissel* p = core.ZoekWissel(stored.naam)) {
+      p->Stand = Stand(stored);
+      p->DoelStand = DoelStand(stored);
+      p->KlaarTijd = stored.klaarTijd;
+      p->Defect = Defect(stored);
+      if (stored.monteur) p->Monteur = &core.Monteur;
+    }
+  }
+  for (const StoredCrossing& stored : w.overwegen) {
+    if (TpOverweg* o = core.ZoekOverweg(stored.naam)) {
+      o->Toestand = Toestand(stored);
+      o->Tijd = stored.tijd;
+    }
+  }
+  for (const StoredDelay& stored : w.treinInfos) {
+    TpTreinInfo& info = core.GeefTreinInfo(stored.treinnummer);
+    info.Vertraging = stored.vertraging;
+    info.Post = stored.post;
+    info.Soort = stored.soort == 1 ? DelayKind::Measured : DelayKind::Estimated;
+    info.Gewijzigd = true;
+  }
+  core.Monteur = w.monteur;
+  core.Punct0 = w.tellers[0];
+  core.Punct3 = w.tellers[1];
+  core.PunctN = w.tellers[2];
+  core.DelayAd = w.tellers[3];
+  core.DelayRm = w.tellers[4];
+  core.PlatfJ = w.tellers[5];
+  core.PlatfN = w.tellers[6];
+  core.TickTeller = w.tellers[7];
 }
 
 }  // namespace xolvan
