@@ -1,6 +1,8 @@
 // Counts every allocation through the global operator new. Kept in its own file so that no call
 // site sees the replaced operators inlined.
 
+#include "AllocationCounter.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <new>

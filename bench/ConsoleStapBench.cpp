@@ -22,15 +22,11 @@
 #include <string>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "AreaTools.h"
 #include "app/ConsoleSession.h"
 #include "base/xolpTijd.h"
 #include "server/world/TpCore.h"
-
-namespace xolvan::bench {
-// Allocations made so far (AllocationCounter.cpp).
-long AllocationCount();
-}  // namespace xolvan::bench
 
 namespace xolvan {
 namespace {

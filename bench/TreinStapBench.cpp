@@ -9,15 +9,11 @@
 
 #include <string>
 
+#include "AllocationCounter.h"
 #include "base/xolpTijd.h"
 #include "server/engines/TpTreinPhysics.h"
 #include "server/world/TpCore.h"
 #include "server/world/xolpMaterieel.h"
-
-namespace xolvan::bench {
-// Allocations made so far (AllocationCounter.cpp).
-long AllocationCount();
-}  // namespace xolvan::bench
 
 namespace xolvan {
 namespace {

@@ -44,13 +44,6 @@ void ReadInterlocking(FieldReader& io, std::vector<IlRecord>& records) {
   }
 }
 
-int FormatFromMagic(const std::string& magic) {
-  if (magic == "XOLVAN.1") return 1;
-  if (magic == "XOLVAN.2") return 2;
-  if (magic == "XOLVAN.3") return 3;
-  return 0;
-}
-
 // ---- Writing
 
 void WriteDiagram(RecordWriter& f, const Screen& screen) {
@@ -78,7 +71,7 @@ void WriteRest(RecordWriter& f, const std::vector<std::uint8_t>& rest) {
 std::vector<std::uint8_t> WriteSimulationBinary(const SimulationSource& source) {
   RecordWriter f;
   FieldWriter io(f, source.formaat);
-  io("XOLVAN." + std::to_string(source.formaat));
+  io(SimulationMagic(source.formaat));
   io(static_cast<std::int32_t>(source.definities.size() + 2));
   io(source.naam);
   io(source.versie);
@@ -110,7 +103,7 @@ std::vector<std::uint8_t> WriteDiagramBinary(const Screen& screen) {
 SimulationSource ReadSimulationBinary(const std::vector<std::uint8_t>& bytes) {
   RecordReader f(bytes);
   SimulationSource source;
-  source.formaat = FormatFromMagic(ReadString(f));
+  source.formaat = VersionFromMagic(ReadString(f));
   if (source.formaat == 0) throw EInOutError("Dit is geen geldig bestand.");
   FieldReader io(f, source.formaat, true);
   const std::int32_t count = ReadInteger(f);
@@ -194,8 +187,12 @@ std::string FirstWord(const std::vector<std::uint8_t>& bytes) {
 
 FileKind DetectKind(const std::vector<std::uint8_t>& bytes) {
   if (StartsWith(bytes, std::string_view(kTimetableMagic, 15))) return FileKind::TimetableBinary;
-  for (const char* magic : {"XOLVAN.1", "XOLVAN.2", "XOLVAN.3"}) {
-    if (StartsWith(bytes, std::string_view(magic, 9))) return FileKind::SimulationBinary;
+  for (int versie = 1; versie <= kLatestSimulationVersion; ++versie) {
+    // The stored string ends in a NUL, which keeps "XOLVAN.1" from matching "XOLVAN.10".
+    const std::string magic = SimulationMagic(versie);
+    if (StartsWith(bytes, std::string_view(magic.c_str(), magic.size() + 1))) {
+      return FileKind::SimulationBinary;
+    }
   }
   const std::string word = FirstWord(bytes);
   if (word == "simulatie") return FileKind::SimulationText;

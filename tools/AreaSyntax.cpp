@@ -119,10 +119,11 @@ std::int32_t ParseRangePart(std::string_view text, std::int32_t& to) {
   return from;
 }
 
+// At least two digits: hours past 99 keep all of theirs.
 std::string TwoDigits(int n) {
-  char buffer[4];
-  std::snprintf(buffer, sizeof buffer, "%02d", n);
-  return buffer;
+  std::string digits = std::to_string(n);
+  if (digits.size() < 2) digits.insert(0, 1, '0');
+  return digits;
 }
 
 }  // namespace

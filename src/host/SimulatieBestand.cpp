@@ -11,13 +11,6 @@ SimulationLoadResult Failed(std::string melding, std::string titel, int versie) 
   return {false, std::move(melding), std::move(titel), versie};
 }
 
-int VersionFromMagic(const std::string& magic) {
-  if (magic == "XOLVAN.3") return 3;
-  if (magic == "XOLVAN.2") return 2;
-  if (magic == "XOLVAN.1") return 1;
-  return 0;
-}
-
 std::string RejectedLineMessage(std::int32_t lineNumber, std::string line,
                                 const std::string& reason) {
   std::replace(line.begin(), line.end(), '\t', ' ');

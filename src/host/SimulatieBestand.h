@@ -19,6 +19,23 @@
 
 namespace xolvan {
 
+// A simulation file begins with "XOLVAN." and its file version, 1 to 3.
+inline constexpr int kLatestSimulationVersion = 3;
+
+inline std::string SimulationMagic(int versie) {
+  std::string magic = "XOLVAN.";
+  magic += std::to_string(versie);
+  return magic;
+}
+
+// The file version a magic stands for; 0 when it is none of them.
+inline int VersionFromMagic(const std::string& magic) {
+  for (int versie = 1; versie <= kLatestSimulationVersion; ++versie) {
+    if (magic == SimulationMagic(versie)) return versie;
+  }
+  return 0;
+}
+
 // The fields of one screen record that precede its diagram section.
 struct ScreenHeader {
   std::int32_t nummer = 0;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "AreaFixtures.h"
+#include "AreaSyntax.h"
 #include "AreaTools.h"
 #include "base/xolvMisc.h"
 #include "client/diagram/DiagramFile.h"
@@ -237,6 +238,13 @@ TEST(AreaRoundTrip, BinaryThatTheProgramCouldNotHaveWrittenIsRefused) {
 TEST(AreaRoundTrip, TimetableTextComesBackUnchanged) {
   const std::vector<std::uint8_t> bytes = CompileText(test::kTimetable, "dienst.xvd.txt");
   EXPECT_EQ(DecompileBytes(bytes), test::kTimetable);
+}
+
+TEST(AreaRoundTrip, TimesOfAnyNumberOfHoursComeBackUnchanged) {
+  for (const std::int32_t t : {-1, 0, 59, 3600 + 61, 100 * 3600, 1000 * 3600 + 61, 2147483647}) {
+    EXPECT_EQ(ParseTime(FormatTime(t)), t) << FormatTime(t);
+  }
+  EXPECT_EQ(FormatTime(1000 * 3600 + 61), "1000:01:01");
 }
 
 TEST(AreaRoundTrip, TimetableBinaryComesBackByteForByte) {
