@@ -81,9 +81,7 @@ struct SimulationSource {
 
 // ---- Timetable file: the body's records are the program's own (DienstregelingBestand.h).
 
-struct TimetableSource : TimetableBody {
-  std::string simNaam;
-  std::string simVersie;
+struct TimetableSource : TimetableBody, TimetableHeader {
   std::vector<std::uint8_t> rest;
   int line = 0;
 };

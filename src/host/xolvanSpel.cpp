@@ -6,6 +6,7 @@
 #include "client/diagram/DiagramFile.h"
 #include "client/model/InterlockingFile.h"
 #include "host/TxolvanMain.h"
+#include "server/world/DienstregelingBestand.h"
 #include "server/world/TpToestand.h"
 #include "server/world/TpTrein.h"
 #include "server/world/xolpFouten.h"
@@ -291,9 +292,10 @@ void TxolvanMain::SaveTimetableCommand() {
 bool TxolvanMain::SaveTimetable(const std::string& path) {
   if (!server_) return false;
   RecordWriter f;
-  WriteString(f, kTimetableMagic);
-  WriteString(f, server_->Core().SimNaam);
-  WriteString(f, server_->Core().SimVersie);
+  FieldWriter io(f);
+  io(std::string(kTimetableMagic));
+  const TimetableHeader header{server_->Core().SimNaam, server_->Core().SimVersie};
+  TimetableHeaderFields(io, header);
   server_->Core().DienstregelingSchrijven(f, false);
   try {
     f.SaveToFile(path);

@@ -127,6 +127,11 @@ void TimetableBodyFields(Io& io, B& body, bool opgeslagen) {
 }
 
 // The header after the magic: the simulation the timetable is for.
+struct TimetableHeader {
+  std::string simNaam;
+  std::string simVersie;
+};
+
 template <class Io, class H>
 void TimetableHeaderFields(Io& io, H& h) {
   io(h.simNaam);

@@ -159,13 +159,20 @@ TpRijplanPunt ReadPlanPoint(RecordReader& f, bool opgeslagen) {
 }
 
 void WritePlan(RecordWriter& f, const TpRijplan& plan, bool opgeslagen) {
-  WriteInteger(f, static_cast<std::int32_t>(plan.size()));
-  for (const TpRijplanPunt& punt : plan) WritePlanPoint(f, punt, opgeslagen);
+  FieldWriter io(f);
+  io.List(plan, [&](const TpRijplanPunt& punt) {
+    const TimetablePoint p = PlanPointRecord(punt);
+    PlanPointFields(io, p, opgeslagen);
+  });
 }
 
 void ReadPlan(RecordReader& f, bool opgeslagen, TpRijplan& plan) {
-  const std::int32_t count = ReadInteger(f);
-  for (std::int32_t i = 0; i < count; ++i) plan.push_back(ReadPlanPoint(f, opgeslagen));
+  FieldReader io(f);
+  io.List(plan, [&](TpRijplanPunt& punt) {
+    TimetablePoint p;
+    PlanPointFields(io, p, opgeslagen);
+    punt = PlanPointFromRecord(p);
+  });
 }
 
 }  // namespace xolvan
