@@ -1,0 +1,9 @@
+#include "server/world/DienstregelingControle.h"
+
+namespace xolvan {
+
+std::vector<DienstregelingBevinding> DienstregelingControleren(const TpCore&) {
+  return {};
+}
+
+}  // namespace xolvan
