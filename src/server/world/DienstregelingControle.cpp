@@ -130,17 +130,17 @@ class Checker {
   }
 
  private:
-  void Add(const TpTreindienst& dienst, DienstregelingFout soort, const std::string& tekst) {
-    const std::string melding = "Dienst " + dienst.Naam + ": " + tekst;
+  void Add(const TpTreindienst& dienst, DienstregelingFout kind, const std::string& text) {
+    const std::string message = "Dienst " + dienst.Naam + ": " + text;
     // A station the service passes twice is reported once.
     for (const DienstregelingBevinding& b : out_) {
-      if (b.Dienst == &dienst && b.Melding == melding) return;
+      if (b.Dienst == &dienst && b.Melding == message) return;
     }
-    out_.push_back({&dienst, nullptr, melding, soort});
+    out_.push_back({&dienst, nullptr, message, kind});
   }
 
-  void Add(const TpVerschijnItem& item, DienstregelingFout soort, const std::string& tekst) {
-    out_.push_back({nullptr, &item, "Trein " + item.Treinnummer + ": " + tekst, soort});
+  void Add(const TpVerschijnItem& item, DienstregelingFout kind, const std::string& text) {
+    out_.push_back({nullptr, &item, "Trein " + item.Treinnummer + ": " + text, kind});
   }
 
   void CheckService(const TpTreindienst& dienst) {
@@ -172,30 +172,30 @@ class Checker {
   void CheckTimes(const TpTreindienst& dienst, const TpRijplanPunt& punt,
                   const TpRijplanPunt* earlier) {
     if (punt.Aankomst != kNoTime && punt.Vertrek != kNoTime && punt.Vertrek < punt.Aankomst) {
-      const auto [vertrek, aankomst] = TimesText(punt.Vertrek, punt.Aankomst);
+      const auto [departure, arrival] = TimesText(punt.Vertrek, punt.Aankomst);
       Add(dienst, DienstregelingFout::Tijden,
-          "in " + punt.Station + " ligt het vertrek (" + vertrek + ") voor de aankomst (" +
-              aankomst + ").");
+          "in " + punt.Station + " ligt het vertrek (" + departure + ") voor de aankomst (" +
+              arrival + ").");
     }
     if (!earlier) return;
     const ClockValue first = punt.Aankomst != kNoTime ? punt.Aankomst : punt.Vertrek;
     const ClockValue before = earlier->Vertrek != kNoTime ? earlier->Vertrek : earlier->Aankomst;
     if (first == kNoTime || first >= before) return;
-    const auto [hier, daar] = TimesText(first, before);
+    const auto [here, there] = TimesText(first, before);
     Add(dienst, DienstregelingFout::Tijden,
-        "de tijd in " + punt.Station + " (" + hier + ") ligt voor de tijd in " + earlier->Station +
-            " (" + daar + ").");
+        "de tijd in " + punt.Station + " (" + here + ") ligt voor de tijd in " + earlier->Station +
+            " (" + there + ").");
   }
 
   // A train that takes the number goes on with the first service of that number from its point at
   // this station; without one it runs without a timetable.
   void CheckNumber(const TpTreindienst& dienst, const TpRijplanPunt& punt,
-                   const std::string& nummer, DienstregelingFout soort, const std::string& wat) {
-    const TpTreindienst* volgende = FindService(core_, nummer);
-    if (!volgende) {
-      Add(dienst, soort, wat + " heeft geen dienst.");
-    } else if (PointAt(*volgende, punt.Station) == volgende->Punten.size()) {
-      Add(dienst, soort, wat + " heeft een dienst die niet langs " + punt.Station + " komt.");
+                   const std::string& nummer, DienstregelingFout kind, const std::string& what) {
+    const TpTreindienst* next = FindService(core_, nummer);
+    if (!next) {
+      Add(dienst, kind, what + " heeft geen dienst.");
+    } else if (PointAt(*next, punt.Station) == next->Punten.size()) {
+      Add(dienst, kind, what + " heeft een dienst die niet langs " + punt.Station + " komt.");
     }
   }
 
@@ -229,18 +229,18 @@ class Checker {
   // Follows the train's points from the entry point as the trains handle them: a stop without an
   // arrival time is dropped on the way, a train entering standing stands at its first point, and
   // at a stop it reverses, takes a new number or is joined to another train.
-  void CheckPath(const TpVerschijnItem& item, const TpTreindienst& eigen, std::size_t start) {
-    const TpVerschijnPunt& ingang = *item.VerschijnPunt;
-    std::vector<Place> at{{ingang.Rail, ingang.Richting}};
-    std::string vanaf = "vanaf verschijnpunt " + ingang.Naam;
-    const TpTreindienst* dienst = &eigen;
-    std::set<const TpTreindienst*> diensten{dienst};
-    bool staand = ingang.Modus == EntryMode::Standing;
-    bool blijftStaan = false;  // the train ends at a stop it never leaves
+  void CheckPath(const TpVerschijnItem& item, const TpTreindienst& own, std::size_t start) {
+    const TpVerschijnPunt& entry = *item.VerschijnPunt;
+    std::vector<Place> at{{entry.Rail, entry.Richting}};
+    std::string from = "vanaf verschijnpunt " + entry.Naam;
+    const TpTreindienst* dienst = &own;
+    std::set<const TpTreindienst*> followed{dienst};
+    bool standing = entry.Modus == EntryMode::Standing;
+    bool staysAtEnd = false;  // the train ends at a stop it never leaves
     for (std::size_t i = start; i < dienst->Punten.size(); ++i) {
       const TpRijplanPunt& punt = dienst->Punten[i];
-      bool gestopt = staand;
-      if (!staand) {
+      bool stopped = standing;
+      if (!standing) {
         if (punt.Stop && punt.Aankomst == kNoTime) continue;
         // The service's own finding tells what is wrong with this point.
         if (!area_.Knows(punt)) return;
@@ -248,41 +248,41 @@ class Checker {
           return Serves(TpCore::VerreAansluiting(*place.first, place.second)->Sein, punt);
         });
         if (found.empty()) {
-          const std::string welke = dienst == &eigen ? "" : " (dienst " + dienst->Naam + ")";
+          const std::string whose = dienst == &own ? "" : " (dienst " + dienst->Naam + ")";
           Add(item, DienstregelingFout::Route,
-              vanaf + " is " + PointText(punt) + welke + " over het spoor niet te bereiken.");
+              from + " is " + PointText(punt) + whose + " over het spoor niet te bereiken.");
           return;
         }
         at = std::move(found);
-        gestopt = punt.Stop;
+        stopped = punt.Stop;
       }
-      staand = false;
-      vanaf = "na " + punt.Station;
-      blijftStaan = gestopt && punt.Vertrek == kNoTime;
-      if (!gestopt) continue;
+      standing = false;
+      from = "na " + punt.Station;
+      staysAtEnd = stopped && punt.Vertrek == kNoTime;
+      if (!stopped) continue;
       if (punt.Keren) {
         for (Place& place : at) place.second = static_cast<std::uint8_t>(1 - place.second);
       }
       // What a joined train does next depends on the other train.
       if (punt.Koppelen) return;
       if (punt.HeeftNieuwNummer) {
-        const TpTreindienst* volgende = FindService(core_, punt.NieuwNummer);
+        const TpTreindienst* next = FindService(core_, punt.NieuwNummer);
         // A renumbering without its service is the service's finding; a circle of renumberings
         // has been followed once.
-        if (!volgende || !diensten.insert(volgende).second) return;
-        const std::size_t hier = PointAt(*volgende, punt.Station);
-        if (hier == volgende->Punten.size()) return;
+        if (!next || !followed.insert(next).second) return;
+        const std::size_t here = PointAt(*next, punt.Station);
+        if (here == next->Punten.size()) return;
         // The train stands at the new service's point here and leaves by its departure.
-        dienst = volgende;
-        i = hier;
-        blijftStaan = dienst->Punten[hier].Vertrek == kNoTime;
+        dienst = next;
+        i = here;
+        staysAtEnd = dienst->Punten[here].Vertrek == kNoTime;
       }
     }
-    if (blijftStaan) return;
+    if (staysAtEnd) return;
     const std::vector<Place> exits =
         Walk(at, area_, [&](const Place& place) { return area_.IsExit(place); });
     if (exits.empty()) {
-      Add(item, DienstregelingFout::Uitgang, vanaf + " leidt het spoor naar geen verdwijnpunt.");
+      Add(item, DienstregelingFout::Uitgang, from + " leidt het spoor naar geen verdwijnpunt.");
     }
   }
 
