@@ -9,6 +9,7 @@
 #include "client/diagram/TvGleisplan.h"
 #include "client/model/InterlockingFile.h"
 #include "client/model/TvCore.h"
+#include "server/world/DienstregelingControle.h"
 #include "server/world/TpCore.h"
 
 namespace xolvan::area {
@@ -50,6 +51,60 @@ bool LoadDefinitions(const SimulationSource& source, TpCore& world, const std::s
     }
   }
   return true;
+}
+
+// Puts the timetable's services and items into the world as the program's reader does (an item
+// that misses a wagon type has no wagons) and runs the timetable check on it. Each finding is
+// given at the line of its service or item. Without the area only what the timetable says by
+// itself counts; what the item checks below say with the names the world no longer has is left
+// out.
+void CheckTimetableOnWorld(const TimetableSource& source, TpCore& world, bool withArea,
+                           const std::string& file, Diagnostics& out) {
+  std::unordered_map<const void*, int> lines;
+  for (const TimetableService& record : source.diensten) {
+    TpTreindienst& dienst = world.Treindiensten.emplace_back();
+    dienst.Naam = record.naam;
+    for (const TimetablePoint& p : record.punten) dienst.Punten.push_back(PlanPointFromRecord(p));
+    lines[&dienst] = record.line;
+  }
+  for (const TimetableItem& record : source.items) {
+    TpVerschijnItem& item = world.VerschijnItems.emplace_back();
+    item.Treinnummer = record.treinnummer;
+    item.Tijd = record.tijd;
+    if (withArea && !record.verschijnPunt.empty()) {
+      item.VerschijnPunt = world.ZoekVerschijnPunt(record.verschijnPunt);
+    }
+    item.StartStation = record.startStation;
+    try {
+      WagonListFromRecord(record.wagons, world.MaterieelFiles, item.Wagons);
+    } catch (const ETreinWarning&) {
+      item.Wagons.clear();
+    }
+    item.Voorganger = record.voorganger;
+    item.Wachttijd = record.wachttijd;
+    lines[&item] = record.line;
+  }
+  for (const DienstregelingBevinding& b : DienstregelingControleren(world)) {
+    switch (b.Soort) {
+      case DienstregelingFout::Verschijnpunt:
+      case DienstregelingFout::Wagons:
+      case DienstregelingFout::Dienst:
+        continue;
+      case DienstregelingFout::Station:
+      case DienstregelingFout::Perron:
+      case DienstregelingFout::Route:
+      case DienstregelingFout::Uitgang:
+        if (!withArea) continue;
+        break;
+      case DienstregelingFout::Tijden:
+      case DienstregelingFout::Startstation:
+      case DienstregelingFout::Omnummering:
+      case DienstregelingFout::Loskoppeling:
+        break;
+    }
+    const void* record = b.Dienst ? static_cast<const void*>(b.Dienst) : b.Item;
+    out.push_back({file, lines[record], b.Melding});
+  }
 }
 
 class SimulationChecker {
@@ -449,6 +504,7 @@ Diagnostics CheckTimetable(const TimetableSource& source, const std::string& fil
       add(item.line, what + "voorganger " + item.voorganger + " verschijnt nergens.");
     }
   }
+  CheckTimetableOnWorld(source, world, entryPointsKnown, file, out);
   std::stable_sort(out.begin(), out.end(),
                    [](const Diagnostic& a, const Diagnostic& b) { return a.line < b.line; });
   return out;

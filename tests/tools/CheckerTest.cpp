@@ -8,7 +8,10 @@
 #include <vector>
 
 #include "AreaFixtures.h"
+#include "AreaText.h"
 #include "AreaTools.h"
+#include "server/world/DienstregelingControle.h"
+#include "server/world/TpCore.h"
 #include "support/TestSupport.h"
 
 namespace xolvan::area {
@@ -114,6 +117,29 @@ TEST(AreaChecker, CompileWithCheckRefusesAFaultyArea) {
   EXPECT_EQ(result.messages.size(), 1u);
 }
 
+// The sample area with boards for the timetable's stations: signal 102 at the end of A is also
+// the platform board of Links 1, automatic signal 104 at the end of B that of Midden 2a, and a
+// board of Rechts stands at the end of D, before rail F, where trains now leave. A board of
+// Achter 1 at the begin of B faces trains running back towards A; one of Zijspoor 1 stands at the
+// end of C, the diverging leg of W1, before the dead-end rail G.
+std::string TimetableArea() {
+  std::string area = Replaced(test::kCleanArea, "s A e B b 102 j E1 1\n",
+                              "s A e B b 102 j E1 1 - n - n 1 Links\n");
+  area = Replaced(area, "s B e D b 104 a\n", "s B e D b 104 a - - - n - n 2a Midden\n");
+  return Replaced(area, "vd D v\n",
+                  "r F 100 80 j\nc D e F b n j\ns D e F b R n - - - n - n - Rechts\n"
+                  "s B b A e X n - - - n - n 1 Achter\nr G 100 40 j\nc C e G b n j\n"
+                  "s C e G b Z n - - - n - n 1 Zijspoor\nvd F v\n");
+}
+
+// The fixture timetable with services for the numbers it renumbers and uncouples into.
+std::string CleanTimetable() {
+  const std::string text = Replaced(test::kTimetable, "verschijn 1235 -\n", "");
+  return Replaced(text, "dienst 1235\n",
+                  "dienst 1235\n  punt Rechts \"\" aankomst=06:20 vertrek=06:30 stop=j\n\n"
+                  "dienst 91234\n  punt Rechts \"\" aankomst=06:20 vertrek=06:35 stop=j\n");
+}
+
 class TimetableChecker : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -123,8 +149,36 @@ class TimetableChecker : public ::testing::Test {
   }
 
   std::vector<std::string> CheckTimetable(const std::string& text) {
-    const InputFile sim = FileOf("a.xvs.txt", test::kCleanArea);
+    const InputFile sim = FileOf("a.xvs.txt", TimetableArea());
     return Texts(Check(FileOf("d.xvd.txt", text), &sim, dir.Path().string()));
+  }
+
+  // What the timetable editor shows: the timetable loaded as the program loads it, checked.
+  std::vector<std::string> EditorFindings(const std::string& text, bool pointsMoving = false) {
+    Diagnostics errors;
+    const std::string area = TimetableArea();
+    const SimulationSource sim =
+        ParseSimulationText({area.begin(), area.end()}, "a.xvs.txt", errors);
+    const TimetableSource timetable =
+        ParseTimetableText({text.begin(), text.end()}, "d.xvd.txt", errors);
+    EXPECT_TRUE(errors.empty());
+    TpCore core;
+    core.SimMap = dir.Path().string();
+    for (const SourceLine& line : sim.definities) {
+      EXPECT_TRUE(core.RegelVerwerken(line.text)) << line.text;
+    }
+    RecordReader f(WriteTimetableBinary(timetable));
+    for (int header = 0; header < 3; ++header) ReadString(f);
+    core.DienstregelingLezen(f, false);
+    if (pointsMoving) {
+      for (TpWissel& wissel : core.Wissels) wissel.Stand = PointPosition::Moving;
+    }
+    std::vector<std::string> found;
+    for (const DienstregelingBevinding& b : DienstregelingControleren(core)) {
+      EXPECT_NE(b.Dienst == nullptr, b.Item == nullptr) << b.Melding;
+      found.push_back(b.Melding);
+    }
+    return found;
   }
 
   xolvan::test::TempDir dir;
@@ -134,6 +188,12 @@ TEST_F(TimetableChecker, FindsTrainsThatCannotRun) {
   const std::string& text = test::kTimetable;
   EXPECT_EQ(CheckTimetable(text),
             (std::vector<std::string>{
+                At("d.xvd.txt", text, "dienst 1234",
+                   "Dienst 1234: het nieuwe treinnummer 1235 in Rechts heeft een dienst die niet "
+                   "langs Rechts komt."),
+                At("d.xvd.txt", text, "dienst 1234",
+                   "Dienst 1234: het treinnummer 91234 van de losgekoppelde wagons in Rechts heeft "
+                   "geen dienst."),
                 At("d.xvd.txt", text, "verschijn 1235",
                    "Trein 1235: geen verschijnpunt; de trein verschijnt nooit."),
                 At("d.xvd.txt", text, "verschijn 1235", "Trein 1235: geen wagons."),
@@ -141,7 +201,7 @@ TEST_F(TimetableChecker, FindsTrainsThatCannotRun) {
 }
 
 TEST_F(TimetableChecker, FindsFaultsAgainstSimulationAndRollingStock) {
-  const std::string clean = Replaced(test::kTimetable, "verschijn 1235 -\n", "");
+  const std::string clean = CleanTimetable();
   EXPECT_EQ(CheckTimetable(clean), std::vector<std::string>{});
   const FaultyArea cases[] = {
       {"other simulation", "simulatie=Voorbeeld", "simulatie=Ander", "dienstregeling simulatie",
@@ -163,9 +223,87 @@ TEST_F(TimetableChecker, FindsFaultsAgainstSimulationAndRollingStock) {
   }
 }
 
+// Each case gives the same reason in the editor and, at its service's or item's line, in the
+// checker.
+TEST_F(TimetableChecker, FindsServicesThatWillNotRun) {
+  const std::string clean = CleanTimetable();
+  EXPECT_EQ(EditorFindings(clean), std::vector<std::string>{});
+  const FaultyArea cases[] = {
+      {"unknown station", "punt Midden 2a", "punt Midwolde 2a", "dienst 1234",
+       "Dienst 1234: station Midwolde komt in het gebied niet voor."},
+      {"wrong platform", "punt Midden 2a", "punt Midden 3", "dienst 1234",
+       "Dienst 1234: station Midden heeft geen perron 3."},
+      {"departure before arrival", "aankomst=06:10 vertrek=06:12", "aankomst=06:10 vertrek=06:08",
+       "dienst 1234", "Dienst 1234: in Midden ligt het vertrek (06:08) voor de aankomst (06:10)."},
+      {"time before the point before", "aankomst=06:10 vertrek=06:12",
+       "aankomst=06:00:30 vertrek=06:12", "dienst 1234",
+       "Dienst 1234: de tijd in Midden (06:00:30) ligt voor de tijd in Links (06:01:00)."},
+      {"renumbering into no service", "nieuwnummer=1235", "nieuwnummer=1299", "dienst 1234",
+       "Dienst 1234: het nieuwe treinnummer 1299 in Rechts heeft geen dienst."},
+      {"uncoupling into no service", "loskoppelnummer=91234", "loskoppelnummer=91299",
+       "dienst 1234",
+       "Dienst 1234: het treinnummer 91299 van de losgekoppelde wagons in Rechts heeft geen "
+       "dienst."},
+      {"renumbering into a service elsewhere", "punt Rechts \"\" aankomst=06:20 vertrek=06:30",
+       "punt Midden 2a aankomst=06:20 vertrek=06:30", "dienst 1234",
+       "Dienst 1234: het nieuwe treinnummer 1235 in Rechts heeft een dienst die niet langs Rechts "
+       "komt."},
+      {"start station the service does not pass", "startstation=Links", "startstation=Elders",
+       "verschijn 1234", "Trein 1234: startstation Elders komt in dienst 1234 niet voor."},
+      {"platform the track does not lead to", "punt Midden 2a", "punt Achter 1", "verschijn 1234",
+       "Trein 1234: na Links is Achter perron 1 over het spoor niet te bereiken."},
+      {"reversal that leads away from every exit",
+       "stop=j keren=j nieuwnummer=1235 loskoppel=-2 loskoppelnummer=91234 loskoppelkeren=j "
+       "koppelen=j",
+       "vertrek=06:22 stop=j keren=j", "verschijn 1234",
+       "Trein 1234: na Rechts leidt het spoor naar geen verdwijnpunt."},
+  };
+  for (const FaultyArea& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string text = Replaced(clean, c.from, c.to);
+    EXPECT_EQ(EditorFindings(text), std::vector<std::string>{c.message});
+    EXPECT_EQ(CheckTimetable(text),
+              std::vector<std::string>{At("d.xvd.txt", text, c.lineOf, c.message)});
+  }
+}
+
+// Achter lies behind Midden: the train reaches it only by reversing at Midden, and Rechts only by
+// reversing again at Achter; a train that does not reverse at the end runs on to the exit.
+TEST_F(TimetableChecker, FollowsTheTrainWhereItReverses) {
+  const std::string text =
+      Replaced(Replaced(CleanTimetable(), "wachttijd=60 stop=j\n",
+                        "wachttijd=60 stop=j keren=j\n"
+                        "  punt Achter 1 aankomst=06:14 vertrek=06:16 stop=j keren=j\n"),
+               "stop=j keren=j nieuwnummer=1235 loskoppel=-2 loskoppelnummer=91234 "
+               "loskoppelkeren=j koppelen=j",
+               "vertrek=06:22 stop=j");
+  EXPECT_EQ(EditorFindings(text), std::vector<std::string>{});
+  EXPECT_EQ(CheckTimetable(text), std::vector<std::string>{});
+}
+
+// Zijspoor lies on the leg W1 does not stand in, and a train that ends there standing needs no
+// exit; where the points stand, or that they are moving, does not matter.
+TEST_F(TimetableChecker, SearchesBothLegsOfEveryPoint) {
+  const std::string text =
+      Replaced(CleanTimetable(),
+               "  punt Midden 2a aankomst=06:10 vertrek=06:12 wachttijd=60 stop=j\n  punt Rechts "
+               "\"\" aankomst=06:20 stop=j keren=j nieuwnummer=1235 loskoppel=-2 "
+               "loskoppelnummer=91234 loskoppelkeren=j koppelen=j\n",
+               "  punt Zijspoor 1 aankomst=06:10 stop=j\n");
+  EXPECT_EQ(EditorFindings(text), std::vector<std::string>{});
+  EXPECT_EQ(EditorFindings(text, true), std::vector<std::string>{});
+  EXPECT_EQ(CheckTimetable(text), std::vector<std::string>{});
+  const std::string onwards =
+      Replaced(text, "aankomst=06:10 stop=j", "aankomst=06:10 vertrek=06:12 stop=j");
+  const std::string message = "Trein 1234: na Zijspoor leidt het spoor naar geen verdwijnpunt.";
+  EXPECT_EQ(EditorFindings(onwards), std::vector<std::string>{message});
+  EXPECT_EQ(CheckTimetable(onwards),
+            std::vector<std::string>{At("d.xvd.txt", onwards, "verschijn 1234", message)});
+}
+
 TEST_F(TimetableChecker, NamesAMissingRollingStockFile) {
   std::filesystem::remove(dir.File("oude wagens.xvm"));
-  const std::string text = Replaced(test::kTimetable, "verschijn 1235 -\n", "");
+  const std::string text = CleanTimetable();
   EXPECT_EQ(CheckTimetable(text),
             std::vector<std::string>{
                 At("d.xvd.txt", text, "materieel \"oude",
