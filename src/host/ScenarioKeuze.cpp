@@ -4,6 +4,7 @@
 #include <cctype>
 #include <filesystem>
 #include <string_view>
+#include <utility>
 
 #include "base/TextCodec.h"
 #include "base/xolvMisc.h"
@@ -66,18 +67,23 @@ bool ScenarioFits(const std::vector<std::string>& lines, const std::string& simN
 
 ScenarioKeuze::ScenarioKeuze(std::string simMap, std::string simNaam, std::string simVersie)
     : simMap_(std::move(simMap)), simNaam_(std::move(simNaam)), simVersie_(std::move(simVersie)) {
-  items_.push_back("Standaard");
-  std::vector<std::string> names;
+  // Each pair is an item's name and its file name.
+  std::vector<std::pair<std::string, std::string>> found;
   std::error_code ec;
   for (fs::directory_iterator it(simMap_, ec), end; !ec && it != end; it.increment(ec)) {
     if (!IsScenarioFile(*it)) continue;
     std::vector<std::string> lines;
     if (!ReadTextLines(it->path().string(), lines)) continue;
     if (!ScenarioFits(lines, simNaam_, simVersie_)) continue;
-    names.push_back(it->path().stem().string());
+    found.emplace_back(it->path().stem().string(), it->path().filename().string());
   }
-  std::sort(names.begin(), names.end());
-  items_.insert(items_.end(), names.begin(), names.end());
+  std::sort(found.begin(), found.end());
+  items_.push_back("Standaard");
+  bestanden_.emplace_back();
+  for (auto& [naam, bestand] : found) {
+    items_.push_back(std::move(naam));
+    bestanden_.push_back(std::move(bestand));
+  }
   Select(0);
 }
 
@@ -90,8 +96,8 @@ void ScenarioKeuze::Select(int index) {
     beschrijving_ = "Standaardscenario zonder bijzonderheden.";
     return;
   }
-  // Listed names are plain file names of the folder; the path is built from them alone.
-  const fs::path path = fs::path(simMap_) / fs::path(items_[index] + ".xvc").filename();
+  // Listed files are plain file names of the folder; the path is built from them alone.
+  const fs::path path = fs::path(simMap_) / fs::path(bestanden_[index]).filename();
   std::vector<std::string> lines;
   if (!ReadTextLines(path.string(), lines)) {
     beschrijving_ = "Fout bij openen bestand!";

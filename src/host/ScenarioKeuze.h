@@ -43,6 +43,9 @@ class ScenarioKeuze {
   std::string simNaam_;
   std::string simVersie_;
   std::vector<std::string> items_;
+  // The file behind each listed item ("" for "Standaard"), as the folder spelled it: the
+  // extension may be in capitals.
+  std::vector<std::string> bestanden_;
   int selected_ = -1;
   std::string beschrijving_;
   std::vector<std::string> regels_;

@@ -5,7 +5,6 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -554,8 +553,9 @@ void MainWindow::SetClockLabel(const std::string& text) {
   p_->tijdLabel->setText(ToQt(text));
 }
 
-void MainWindow::SetTitle(const std::string& caption, const std::string&) {
+void MainWindow::SetTitle(const std::string& caption, const std::string& applicationTitle) {
   setWindowTitle(ToQt(caption));
+  QGuiApplication::setApplicationDisplayName(ToQt(applicationTitle));
 }
 
 void MainWindow::MessagesChanged(const MessageArea& berichten) {
@@ -710,6 +710,7 @@ void MainWindow::ShowPlainMessage(const std::string& title, const std::string& t
   QString body = ToQt(text);
   body.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   QMessageBox box(QMessageBox::NoIcon, ToQt(title), body, QMessageBox::Ok, this);
+  const NormalCursor pointer;
   box.exec();
 }
 
@@ -728,10 +729,14 @@ std::optional<std::string> MainWindow::ChooseFileToSave(const std::string& title
                                                         const std::string& extension) {
   const QString folder =
       host_->Core() != nullptr ? ToQt(host_->SimulationFolder()) : QDir::currentPath();
-  QString path = QFileDialog::getSaveFileName(this, ToQt(title), folder, FileFilter(extension));
-  if (path.isEmpty()) return std::nullopt;
-  if (QFileInfo(path).suffix().isEmpty()) path += ToQt(extension);
-  return FromQt(path);
+  QFileDialog dialog(this, ToQt(title), folder, FileFilter(extension));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  // The dialog adds the extension itself, so its question before overwriting concerns the file
+  // that will be written. A native dialog asks about the name as typed, before Qt adds it.
+  dialog.setDefaultSuffix(ToQt(extension).mid(1));
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return FromQt(dialog.selectedFiles().front());
 }
 
 bool MainWindow::ShowScenarioWindow(ScenarioKeuze& keuze) {

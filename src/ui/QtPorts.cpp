@@ -31,15 +31,26 @@ QString BoxText(const std::string& text) {
 
 }  // namespace
 
+NormalCursor::NormalCursor() : overridden_(QApplication::overrideCursor() != nullptr) {
+  if (overridden_) QApplication::setOverrideCursor(Qt::ArrowCursor);
+}
+
+NormalCursor::~NormalCursor() {
+  if (overridden_) QApplication::restoreOverrideCursor();
+}
+
 void QtGebruiker::ShowError(const std::string& title, const std::string& text) {
+  const NormalCursor pointer;
   QMessageBox::critical(parent_, ToQt(title), BoxText(text));
 }
 
 void QtGebruiker::ShowWarning(const std::string& title, const std::string& text) {
+  const NormalCursor pointer;
   QMessageBox::warning(parent_, ToQt(title), BoxText(text));
 }
 
 void QtGebruiker::ShowInfo(const std::string& title, const std::string& text) {
+  const NormalCursor pointer;
   QMessageBox::information(parent_, ToQt(title), BoxText(text));
 }
 
@@ -48,6 +59,7 @@ bool QtGebruiker::AskYesNo(const std::string& title, const std::string& text) {
                   QMessageBox::Yes | QMessageBox::No, parent_);
   box.button(QMessageBox::Yes)->setText(QStringLiteral("Ja"));
   box.button(QMessageBox::No)->setText(QStringLiteral("Nee"));
+  const NormalCursor pointer;
   return box.exec() == QMessageBox::Yes;
 }
 

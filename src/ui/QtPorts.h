@@ -28,6 +28,19 @@ class QtGebruiker : public Gebruiker {
   int busy_ = 0;
 };
 
+// While it lives the normal pointer shows, even when the box or question it guards interrupts
+// work that shows the busy cursor; the busy cursor returns with it.
+class NormalCursor {
+ public:
+  NormalCursor();
+  ~NormalCursor();
+  NormalCursor(const NormalCursor&) = delete;
+  NormalCursor& operator=(const NormalCursor&) = delete;
+
+ private:
+  bool overridden_;
+};
+
 // Plays the wave resources of the program. Without a sound device Qt Multimedia only warns, so
 // the program stays silent and goes on.
 class QtSound : public SoundPort {

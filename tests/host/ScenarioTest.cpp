@@ -63,6 +63,15 @@ TEST_F(ScenarioTest, TheSelectedItemGivesDescriptionAndLines) {
   EXPECT_TRUE(keuze.Regels().empty());
 }
 
+TEST_F(ScenarioTest, AFileWithItsExtensionInCapitalsOpensAsListed) {
+  WriteText(dir.File("SPITS.XVC"), "XOLVANSCEN.1\r\n-\r\n-\r\nDrukke spits.\r\nEOT\r\nsdk 10\r\n");
+  ScenarioKeuze keuze = Keuze();
+  ASSERT_EQ(keuze.Items(), (std::vector<std::string>{"Standaard", "SPITS"}));
+  keuze.Select(1);
+  EXPECT_EQ(keuze.Beschrijving(), "Drukke spits.");
+  EXPECT_EQ(keuze.Regels(), (std::vector<std::string>{"sdk 10"}));
+}
+
 TEST_F(ScenarioTest, OkTakesTheLinesAndCancelKeepsThePreviousOnes) {
   WriteText(dir.File("spits.xvc"), "XOLVANSCEN.1\r\n-\r\n-\r\nEOT\r\nsdk 10\r\n");
   view.scenarioWindow = [](ScenarioKeuze& k) { return k.SelectName("spits"); };

@@ -3,9 +3,11 @@
 // pixels checked as the route clears and the train comes in.
 
 #include <QAction>
+#include <QFileDialog>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTabBar>
 #include <QtTest>
@@ -111,6 +113,7 @@ class MainWindowTest : public QObject {
     QVERIFY2(gebruiker.shown.empty(),
              gebruiker.shown.empty() ? "" : gebruiker.shown[0].text.c_str());
     QCOMPARE(window.windowTitle(), QStringLiteral("Testbaan 2.0"));
+    QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("Testbaan"));
     QVERIFY(std::filesystem::exists(dir.Path() / "log.txt"));
     QVERIFY(Button(window, "Start met dienstregeling")->isVisible());
     QVERIFY(!Button(window, "Simulatie laden")->isVisible());
@@ -229,6 +232,45 @@ class MainWindowTest : public QObject {
     window.Host().InkomendeOproep = false;
     window.Host().BlinkTimerEvent();
     QCOMPARE(telefoon->styleSheet(), QString());
+  }
+
+  void saveDialogAddsTheExtensionBeforeItAsksToOverwrite() {
+    RecordingGebruiker gebruiker;
+    RecordingSound geluid;
+    MainWindow window({&gebruiker, &geluid, nullptr});
+    const ScopedCurrentDir inTemp(dir.Path());
+    window.Start({"baan.xvs"});
+    const std::string existing = dir.File("stand.xvo");
+    WriteAllBytes(existing, {1});
+
+    // The signaller types the name without its extension and answers the question with its
+    // first button; a second visit to the file dialog means no question came.
+    QString question;
+    bool typed = false;
+    QTimer poll;
+    poll.setInterval(5);
+    connect(&poll, &QTimer::timeout, [&] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+        question = box->text();
+        box->button(QMessageBox::Yes)->click();
+      } else if (auto* files = qobject_cast<QFileDialog*>(modal)) {
+        if (typed) {
+          files->reject();
+          return;
+        }
+        typed = true;
+        files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText("stand");
+        QTimer::singleShot(0, files, [files] { static_cast<QDialog*>(files)->accept(); });
+      }
+    });
+    poll.start();
+    const std::optional<std::string> chosen = window.ChooseFileToSave("Spel opslaan", ".xvo");
+    poll.stop();
+    QVERIFY2(question.contains(QStringLiteral("stand.xvo")), qPrintable(question));
+    QVERIFY(chosen.has_value());
+    QCOMPARE(QFileInfo(ToQt(*chosen)).absoluteFilePath(),
+             QFileInfo(ToQt(existing)).absoluteFilePath());
   }
 
   void soundsComeFromTheResourcesAndPlayWithoutADevice() {

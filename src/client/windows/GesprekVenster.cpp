@@ -167,8 +167,15 @@ void GesprekVenster::SelectAnswer(int index) {
 void GesprekVenster::StuurBericht() {
   if (!AnswersEnabled() || gekozen_ < 0) return;
   const Antwoord& antwoord = *antwoorden_[static_cast<std::size_t>(gekozen_)];
+  const std::uint32_t voorDialoog = wisselingen_;
   const std::optional<std::string> instructie = Instructie(antwoord);
   if (!instructie) return;
+  // The simulation runs on while a dialog is open: the answer only goes when the party still
+  // waits for it, not after it hung up, asked something else or told something new.
+  const bool nogVerwacht = toestand_ == Toestand::AntwoordVerwacht && wisselingen_ == voorDialoog &&
+                           gekozen_ >= 0 &&
+                           antwoorden_[static_cast<std::size_t>(gekozen_)] == &antwoord;
+  if (!nogVerwacht) return;
   Regel(std::string(antwoord.Zin));
   const TvMessageWie partij = Wie;
   const std::uint32_t voorheen = wisselingen_;

@@ -167,13 +167,17 @@ void PlanregelBewerking::SporenGewijzigd() {
 bool PlanregelBewerking::Opslaan() {
   std::int32_t uur = 0;
   std::int32_t minuut = 0;
-  if (!ParseInteger(InstelUur, uur) || !ParseInteger(InstelMin, minuut)) {
-    gebruiker_.ShowError("Fout", "Ongeldige insteltijd opgegeven");
-    return false;
-  }
+  // Hours may pass 24 for times after midnight of the game's first day, up to what the two-digit
+  // field holds.
+  const bool tijdGeldig = ParseInteger(InstelUur, uur) && ParseInteger(InstelMin, minuut) &&
+                          uur >= 0 && uur <= 99 && minuut >= 0 && minuut <= 59;
+  // The new set time counts as worked-in delay; a line whose set time came from a far-off value
+  // in its file could take the delay past what it can hold.
   const std::int64_t instel = std::int64_t{uur} * 3600 + std::int64_t{minuut} * 60;
-  if (instel < std::numeric_limits<ClockValue>::min() ||
-      instel > std::numeric_limits<ClockValue>::max()) {
+  const std::int64_t verwerkt =
+      std::int64_t{regel_.VerwerkteVertraging} + (instel - std::int64_t{regel_.InstelTijd});
+  if (!tijdGeldig || verwerkt < std::numeric_limits<std::int32_t>::min() ||
+      verwerkt > std::numeric_limits<std::int32_t>::max()) {
     gebruiker_.ShowError("Fout", "Ongeldige insteltijd opgegeven");
     return false;
   }
@@ -184,7 +188,7 @@ bool PlanregelBewerking::Opslaan() {
   }
   const auto nieuweTijd = static_cast<ClockValue>(instel);
   if (nieuweTijd != regel_.InstelTijd) {
-    regel_.VerwerkteVertraging += nieuweTijd - regel_.InstelTijd;
+    regel_.VerwerkteVertraging = static_cast<std::int32_t>(verwerkt);
     regel_.InstelTijd = nieuweTijd;
   }
   regel_.Treinnummer = Treinnummer;

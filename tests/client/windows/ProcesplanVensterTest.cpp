@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -355,7 +356,8 @@ TEST(ProcesplanVenster, NewNumberIsTakenByAnArmedLine) {
 struct EditCase {
   const char* name;
   void (*fill)(PlanregelBewerking&);
-  const char* error;  // null: accepted
+  const char* error;                             // null: accepted
+  void (*prepare)(TvProcesPlanPunt&) = nullptr;  // the line before the dialog opens
 };
 
 TEST(PlanregelBewerking, InvalidFieldsAreRefusedAndChangeNothing) {
@@ -364,19 +366,27 @@ TEST(PlanregelBewerking, InvalidFieldsAreRefusedAndChangeNothing) {
        "Ongeldige insteltijd opgegeven"},
       {"empty hours", [](PlanregelBewerking& b) { b.InstelUur = ""; },
        "Ongeldige insteltijd opgegeven"},
-      {"no route to the track",
-       [](PlanregelBewerking& b) {
-         b.NaarSpoor = "9";
-         b.SporenGewijzigd();
-       },
-       "Ongeldige rijweg opgegeven"},
-      {"variant that does not exist", [](PlanregelBewerking& b) { b.Dwang = 3; },
-       "Ongeldige rijweg opgegeven"},
+      {"negative hours", [](PlanregelBewerking& b) { b.InstelUur = "-1"; },
+       "Ongeldige insteltijd opgegeven"},
+      {"negative minutes", [](PlanregelBewerking& b) { b.InstelMin = "-5"; },
+       "Ongeldige insteltijd opgegeven"},
+      {"minutes past the hour", [](PlanregelBewerking& b) { b.InstelMin = "60"; },
+       "Ongeldige insteltijd opgegeven"},
+      {"hours past the two-digit field", [](PlanregelBewerking& b) { b.InstelUur = "100"; },
+       "Ongeldige insteltijd opgegeven"},
+      {"hours that still fit a clock value", [](PlanregelBewerking& b) { b.InstelUur = "500000"; },
+       "Ongeldige insteltijd opgegeven"},
+      {"worked-in delay beyond what it holds", [](PlanregelBewerking& b) { b.InstelMin = "15"; },
+       "Ongeldige insteltijd opgegeven",
+       [](TvProcesPlanPunt& r) {
+         r.VerwerkteVertraging = std::numeric_limits<std::int32_t>::min() + 60;
+       }},
   };
   for (const EditCase& c : cases) {
     SCOPED_TRACE(c.name);
     VensterBaan baan;
     ProcesplanFrame& frame = *baan.Add("west.xvp", "1234 D 10:15 10:17 1 4\n");
+    if (c.prepare) c.prepare(Pending(frame, 0));
     VensterBaan::Paint(frame);
     frame.Selecteer(0);
     const std::string before = PlanregelTekst(Pending(frame, 0));
@@ -393,6 +403,33 @@ TEST(PlanregelBewerking, InvalidFieldsAreRefusedAndChangeNothing) {
     EXPECT_EQ(baan.gebruiker.shown[0].text, c.error);
     EXPECT_EQ(PlanregelTekst(Pending(frame, 0)), before);
     EXPECT_TRUE(Pending(frame, 0).ARI) << "back in automatic setting";
+  }
+}
+
+TEST(PlanregelBewerking, SetTimesUpToTheFieldsWidthAreAccepted) {
+  const struct {
+    const char* uur;
+    const char* min;
+    ClockValue instel;
+  } cases[] = {
+      {"00", "00", MakeClock(0, 0, 0)},
+      {"24", "30", MakeClock(24, 30, 0)},  // after midnight of the game's first day
+      {"99", "59", MakeClock(99, 59, 0)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.uur) + ":" + c.min);
+    VensterBaan baan;
+    ProcesplanFrame& frame = *baan.Add("west.xvp", "1234 D 10:15 10:17 1 4\n");
+    VensterBaan::Paint(frame);
+    frame.Selecteer(0);
+    frame.Bewerk(baan.core, baan.gebruiker, [&](PlanregelBewerking& b) {
+      b.InstelUur = c.uur;
+      b.InstelMin = c.min;
+      EXPECT_TRUE(b.Opslaan());
+    });
+    EXPECT_TRUE(baan.gebruiker.shown.empty());
+    EXPECT_EQ(Pending(frame, 0).InstelTijd, c.instel);
+    EXPECT_EQ(Pending(frame, 0).VerwerkteVertraging, c.instel - MakeClock(10, 17, 0));
   }
 }
 

@@ -548,6 +548,42 @@ TEST(Gesprek, BadInputIsRefusedAndTheAnswersStayOffered) {
   }
 }
 
+TEST(Gesprek, AnAnswerIsNotSentWhenTheConversationMovedOnDuringItsDialog) {
+  const struct {
+    const char* name;
+    const char* event;  // arrives while the signaller types the signal name
+    Toestand toestand;
+    Lines answers;
+  } cases[] = {
+      {"the driver hung up", "comm_oph:t,1234", Toestand::Geen, {}},
+      {"the driver asked something else",
+       "comm_msg:t,1234,ok,Ik zie het al. Over.",
+       Toestand::AntwoordVerwacht,
+       {"Begrepen! Over en sluiten."}},
+      {"the driver only told something",
+       "comm_msg:t,1234,i,Ik sta stil. Over.",
+       Toestand::AntwoordVerwacht,
+       {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Telefoonlijn lijn;
+    lijn.gesprek.AskText = [&](TekstInvoer& invoer) {
+      lijn.Push(c.event);
+      invoer.Tekst = "S12";
+      return true;
+    };
+    lijn.Waiting("r");
+    lijn.Choose("Aanwijzing STS-passage verstrekken... Over.");
+    lijn.gesprek.StuurBericht();
+    const Lines memo = lijn.gesprek.MemoLines();
+    EXPECT_TRUE(lijn.commands.empty());
+    EXPECT_EQ(lijn.gesprek.GesprekToestand(), c.toestand);
+    EXPECT_EQ(lijn.gesprek.Answers(), c.answers);
+    EXPECT_NE(memo.back(), "07:02:15   Aanwijzing STS-passage verstrekken... Over.");
+  }
+}
+
 TEST(Gesprek, NewServiceFromAStation) {
   NieuweDienstInvoer invoer;
   EXPECT_FALSE(invoer.VanStationActief());
