@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <utility>
 
 #include "base/Errors.h"
 
@@ -41,8 +42,8 @@ std::string Stepped(std::string nummer, std::int32_t stap, std::int32_t keer) {
 
 }  // namespace
 
-DienstregelingVenster::DienstregelingVenster(TpCore& core, Gebruiker& gebruiker)
-    : core_(core), gebruiker_(gebruiker) {
+DienstregelingVenster::DienstregelingVenster(TpCore& core, Gebruiker& gebruiker, Controle controle)
+    : core_(core), gebruiker_(gebruiker), controle_(std::move(controle)) {
   Controleren();
 }
 
@@ -73,7 +74,7 @@ std::vector<std::string> DienstregelingVenster::VerschijnLijst() const {
 }
 
 void DienstregelingVenster::Controleren() {
-  bevindingen_ = DienstregelingControleren(core_);
+  bevindingen_ = controle_(core_);
 }
 
 std::string DienstregelingVenster::Bevindingen(const void* record) const {

@@ -4,6 +4,7 @@
 // lists in place, asks and refuses through the Gebruiker port, and keeps the findings of the
 // timetable check, run again after every change, for the lists to mark.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,7 +31,11 @@ struct KopieerParameters {
 
 class DienstregelingVenster {
  public:
-  DienstregelingVenster(TpCore& core, Gebruiker& gebruiker);
+  // The timetable check to run; tests hand in one of their own.
+  using Controle = std::function<std::vector<DienstregelingBevinding>(const TpCore&)>;
+
+  DienstregelingVenster(TpCore& core, Gebruiker& gebruiker,
+                        Controle controle = DienstregelingControleren);
 
   // ---- "Tijden"
   std::string StartUur() const { return UrenTekst(core_.StartTijd); }
@@ -84,6 +89,7 @@ class DienstregelingVenster {
 
   TpCore& core_;
   Gebruiker& gebruiker_;
+  Controle controle_;
   std::vector<DienstregelingBevinding> bevindingen_;
 };
 

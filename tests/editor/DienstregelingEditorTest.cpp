@@ -387,5 +387,34 @@ TEST_F(Editor, TimesAreSetFromTheirFields) {
   EXPECT_EQ(venster.StartUur() + ":" + venster.StartMin(), "6:05");
 }
 
+// The check's findings reach the services and items they name, and are found again after every
+// change: here a stand-in check that finds every service without points and every item without
+// entry point.
+TEST_F(Editor, FindingsOfTheCheckAreShownForTheirServiceOrItem) {
+  auto check = [](const TpCore& c) {
+    std::vector<DienstregelingBevinding> found;
+    for (const TpTreindienst& d : c.Treindiensten) {
+      if (d.Punten.empty()) {
+        found.push_back({&d, nullptr, "Trein " + d.Naam + " heeft geen punten."});
+        found.push_back({&d, nullptr, "Tweede reden."});
+      }
+    }
+    for (const TpVerschijnItem& i : c.VerschijnItems) {
+      if (i.VerschijnPunt == nullptr) found.push_back({nullptr, &i, "Geen verschijnpunt."});
+    }
+    return found;
+  };
+  Service("1").Punten.push_back(Point("Asd", 0, 0));
+  Appearance("1", 0);
+  DienstregelingVenster venster(core, gebruiker, check);
+  EXPECT_EQ(venster.TreinBevindingen(0), "");
+  EXPECT_EQ(venster.ItemBevindingen(0), "Geen verschijnpunt.");
+  venster.NieuweTrein("2");
+  EXPECT_EQ(venster.TreinBevindingen(1), "Trein 2 heeft geen punten.\nTweede reden.");
+  EXPECT_EQ(venster.TreinBevindingen(5), "");
+  venster.ItemVerwijderen(0);
+  EXPECT_EQ(venster.ItemBevindingen(0), "");
+}
+
 }  // namespace
 }  // namespace xolvan::test
