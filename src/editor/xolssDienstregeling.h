@@ -10,9 +10,12 @@
 // Each window's logic is a `…Venster` of its own, toolkit-free; the widgets only show it.
 
 #include <cstdint>
+#include <iterator>
+#include <list>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "server/world/TpCore.h"
 
@@ -48,8 +51,9 @@ std::string WagonRegel(const TpTreinWagon& wagon);
 template <typename List>
 auto* OpPositie(List& list, int index) {
   using Element = std::remove_reference_t<decltype(*list.begin())>;
-  if (index < 0 || static_cast<std::size_t>(index) >= list.size())
+  if (index < 0 || static_cast<std::size_t>(index) >= list.size()) {
     return static_cast<Element*>(nullptr);
+  }
   return &*std::next(list.begin(), index);
 }
 
