@@ -1,6 +1,7 @@
 # Fails when a file includes a header of a folder it may not depend on, or the core includes Qt.
 # The folders form one order, lower first; a file may include its own folder and the folders its
-# folder lists below. The two halves meet nowhere but in base/ (and the host that owns both).
+# folder lists below. The two halves meet nowhere but in base/ (and the host that owns both). The
+# timetable editor edits the server's timetable beside both halves; the host and the desktop use it.
 
 set(allowed_base "base")
 set(allowed_server_world "base|server/world")
@@ -13,8 +14,9 @@ set(allowed_client_diagram "${allowed_client_model}|client/diagram")
 set(allowed_client_interlocking "${allowed_client_comm}|client/diagram|client/interlocking")
 set(allowed_client_windows "${allowed_client_interlocking}|client/windows")
 set(allowed_client "${allowed_client_windows}|client")
-set(allowed_host "base|server(/[a-z]+)?|client(/[a-z]+)?|host")
-set(allowed_ui "base|client(/[a-z]+)?|host|ui")
+set(allowed_editor "base|server/world|editor")
+set(allowed_host "base|server(/[a-z]+)?|client(/[a-z]+)?|editor|host")
+set(allowed_ui "base|client(/[a-z]+)?|editor|host|ui")
 
 file(GLOB_RECURSE files RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*.h ${SOURCE_DIR}/*.cpp)
 set(violations "")

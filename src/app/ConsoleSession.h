@@ -73,7 +73,7 @@ class ConsoleView : public HostView {
     return std::nullopt;
   }
   bool ShowScenarioWindow(ScenarioKeuze&) override { return false; }
-  void ShowTimetableEditor() override {}
+  void ShowTimetableEditor(TpCore&) override {}
   void ProcessPendingInput() override {}
 
  private:

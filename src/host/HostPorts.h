@@ -14,6 +14,7 @@ namespace xolvan {
 
 class MessageArea;
 class ScenarioKeuze;
+class TpCore;
 struct TTablist;
 
 // The actions of the main window whose state the host decides.
@@ -78,7 +79,8 @@ class HostView {
                                                       const std::string& extension) = 0;
   // Modal windows; each returns when it has closed.
   virtual bool ShowScenarioWindow(ScenarioKeuze& keuze) = 0;  // true on "OK"
-  virtual void ShowTimetableEditor() = 0;
+  // The timetable editor on the loaded simulation's timetable, which it changes in place.
+  virtual void ShowTimetableEditor(TpCore& core) = 0;
   // Lets the window handle pending input and repaint (during fast-forward).
   virtual void ProcessPendingInput() = 0;
 };

@@ -309,7 +309,7 @@ void TxolvanMain::EditTimetableCommand() {
   if (!server_) return;
   const bool wasRunning = Running();
   if (wasRunning) PauseCommand();
-  view_.ShowTimetableEditor();
+  view_.ShowTimetableEditor(server_->Core());
   if (wasRunning) PauseCommand();
 }
 
@@ -333,6 +333,8 @@ void TxolvanMain::EditTimetableFirstCommand() {
   EnableGameActions();
   view_.ShowPanel(Paneel::Start, false);
   ShowPausedControls();
+  // The game has not started, so nothing runs while the editor is open.
+  view_.ShowTimetableEditor(server_->Core());
 }
 
 }  // namespace xolvan

@@ -31,6 +31,7 @@
 #include "ui/CellFont.h"
 #include "ui/DiagramWidget.h"
 #include "ui/Dialogs.h"
+#include "ui/DienstregelingEditor.h"
 #include "ui/GesprekWindow.h"
 #include "ui/PrestatieWindow.h"
 #include "ui/ProcesplanWindow.h"
@@ -743,7 +744,9 @@ bool MainWindow::ShowScenarioWindow(ScenarioKeuze& keuze) {
   return ShowScenarioDialog(this, keuze);
 }
 
-void MainWindow::ShowTimetableEditor() {}
+void MainWindow::ShowTimetableEditor(TpCore& core) {
+  ShowDienstregelingEditor(this, core, *p_->gebruiker);
+}
 
 void MainWindow::ProcessPendingInput() {
   FlushDiagrams();

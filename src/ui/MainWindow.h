@@ -65,7 +65,7 @@ class MainWindow : public QMainWindow, public HostView {
   std::optional<std::string> ChooseFileToSave(const std::string& title,
                                               const std::string& extension) override;
   bool ShowScenarioWindow(ScenarioKeuze& keuze) override;
-  void ShowTimetableEditor() override;
+  void ShowTimetableEditor(TpCore& core) override;
   void ProcessPendingInput() override;
 
  protected:

@@ -54,6 +54,7 @@ class RecordingView : public HostView {
   std::deque<std::optional<std::string>> fileAnswers;  // what the next file dialogs return
   std::vector<std::string> dialogTitles;
   std::function<bool(ScenarioKeuze&)> scenarioWindow;
+  std::function<void(TpCore&)> timetableEditor;
   std::function<void()> pendingInput;
   int pendingInputCalls = 0;
 
@@ -87,7 +88,9 @@ class RecordingView : public HostView {
   bool ShowScenarioWindow(ScenarioKeuze& keuze) override {
     return scenarioWindow && scenarioWindow(keuze);
   }
-  void ShowTimetableEditor() override {}
+  void ShowTimetableEditor(TpCore& core) override {
+    if (timetableEditor) timetableEditor(core);
+  }
   void ProcessPendingInput() override {
     ++pendingInputCalls;
     if (pendingInput) pendingInput();

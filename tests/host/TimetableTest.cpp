@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "host/HostFixture.h"
@@ -92,6 +93,36 @@ TEST_F(HostTest, ASavedTimetableLoadsAgain) {
   EXPECT_EQ(bytes, ReadAllBytes(dienstPath));
   EXPECT_FALSE(host.SaveTimetable(dir.File("geen-map/kopie.xvd")));
   EXPECT_EQ(Errors(), (std::vector<std::string>{"Fout: Fout bij openen bestand."}));
+}
+
+TEST_F(HostTest, TheEditorOpensOnTheRunningCoreWhileTheGameWaitsAndItsChangesAreSaved) {
+  StartGame();
+  std::vector<bool> pausedInEditor;
+  view.timetableEditor = [&](TpCore& core) {
+    pausedInEditor.push_back(host.Gepauzeerd);
+    EXPECT_EQ(&core, host.Core());
+    core.Treindiensten.front().Naam = "4321";
+  };
+  host.EditTimetableCommand();
+  EXPECT_EQ(pausedInEditor, std::vector<bool>{true});
+  EXPECT_FALSE(host.Gepauzeerd);
+  const std::string path = dir.File("bewerkt.xvd");
+  ASSERT_TRUE(host.SaveTimetable(path));
+  const std::vector<std::uint8_t> bytes = ReadAllBytes(path);
+  EXPECT_NE(std::search(bytes.begin(), bytes.end(), std::begin("4321"), std::end("4321")),
+            bytes.end());
+}
+
+TEST_F(HostTest, EditingFirstOpensTheEditorBeforeTheGameStarts) {
+  ASSERT_TRUE(host.LoadSimulation(simPath));
+  int opened = 0;
+  view.timetableEditor = [&](TpCore&) {
+    ++opened;
+    EXPECT_TRUE(host.SpelBezig);
+    EXPECT_FALSE(host.Gestart);
+  };
+  host.EditTimetableFirstCommand();
+  EXPECT_EQ(opened, 1);
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ class QuietView : public HostView {
     return std::nullopt;
   }
   bool ShowScenarioWindow(ScenarioKeuze&) override { return false; }
-  void ShowTimetableEditor() override {}
+  void ShowTimetableEditor(TpCore&) override {}
   void ProcessPendingInput() override {}
 };
 
