@@ -216,6 +216,7 @@ void TxolvanMain::FreeScreens() {
 
 void TxolvanMain::ResetHostState() {
   Gepauzeerd = true;
+  stapTimerAan_ = true;
   KlokGezet = false;
   SpelBezig = false;
   Gestart = false;

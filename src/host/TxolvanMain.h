@@ -72,8 +72,9 @@ class TxolvanMain {
 
   // ---- Simulation file and load sequence.
   // The commands that replace or drop the world (opening a simulation, a saved game or a
-  // timetable, scenarios, abort) do nothing while a command waits for its reply: a click handled
-  // inside that wait would pull the world from under the waiting command.
+  // timetable, scenarios, abort), fast-forward and saving a game do nothing while a command waits
+  // for its reply: a click handled inside that wait would pull the world from under the waiting
+  // command, run steps inside it, or save a world half-way through a step.
   void OpenSimulationCommand();
   // True when the file loaded; otherwise its message was shown and the previous simulation, with
   // its game, is as it was.
@@ -163,7 +164,7 @@ class TxolvanMain {
   std::vector<std::string> ScenarioRegels;
 
   const TTablist* HuidigScherm() const { return huidigScherm_; }
-  // False for good once a step error stopped the simulation.
+  // False from a step error that stopped the simulation until the next game or simulation.
   bool StepTimerEnabled() const { return stapTimerAan_; }
   bool ActionEnabled(Actie actie) const { return enabled_[static_cast<std::size_t>(actie)]; }
   std::uint64_t StepCount() const { return stappen_; }

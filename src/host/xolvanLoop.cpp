@@ -131,15 +131,19 @@ void TxolvanMain::BlinkTimerEvent() {
 
 void TxolvanMain::StartGame() {
   TpCore& core = server_->Core();
-  // A loaded game goes on within the second it was saved in.
-  const std::int32_t tickTeller = core.TickTeller;
-  server_->CoreStap().Opstarten();
-  if (KlokGezet) core.TickTeller = tickTeller;
-  client_.Logica().NietGestart = false;
+  // A step error stopped only the game it happened in.
+  stapTimerAan_ = true;
+  // The clock first: a lamp failure drawn at start-up is repaired in this game's own time.
+  const bool loaded = KlokGezet;
   if (!KlokGezet) {
     SetSimClock(core.StartTijd);
     KlokGezet = true;
   }
+  // A loaded game goes on within the second it was saved in.
+  const std::int32_t tickTeller = core.TickTeller;
+  server_->CoreStap().Opstarten();
+  if (loaded) core.TickTeller = tickTeller;
+  client_.Logica().NietGestart = false;
   if (Seed) {
     SeedRandom(*Seed);
   } else {
@@ -190,11 +194,11 @@ bool TxolvanMain::AnyTrainRunning() const {
 }
 
 void TxolvanMain::FastForwardCommand() {
-  if (!server_) return;
+  if (!server_ || client_.Sender().Waiting()) return;
   Enable(Actie::DoorspoelAction, false);
   const bool zonderStoringen = server_->Core().ZonderStoringen;
   for (int i = 0;;) {
-    if (!((zonderStoringen || !AnyTrainRunning()) && !Gepauzeerd && !Stoppen)) {
+    if (!((zonderStoringen || !AnyTrainRunning()) && !Gepauzeerd && !Stoppen && stapTimerAan_)) {
       if (!Gepauzeerd) Enable(Actie::DoorspoelAction, true);
       return;
     }

@@ -110,7 +110,7 @@ void TxolvanMain::ReadGameBody(RecordReader& f, int versie) {
 }
 
 bool TxolvanMain::SaveGameCommand() {
-  if (!server_) return false;
+  if (!server_ || client_.Sender().Waiting()) return false;
   const bool wasRunning = Running();
   if (wasRunning) PauseCommand();
   const std::optional<std::string> path = view_.ChooseFileToSave("Spel opslaan", ".xvo");

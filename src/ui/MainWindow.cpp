@@ -439,12 +439,12 @@ MainWindow::MainWindow(UiPorts ports) : p_(std::make_unique<Parts>()) {
   }
 
   // ---- Timers.
+  p.tijdTimer.setParent(this);
+  p.tijdTimer.setObjectName(QStringLiteral("tijdTimer"));
   p.tijdTimer.setInterval(100);
   p.blinkTimer.setInterval(300);
-  connect(&p.tijdTimer, &QTimer::timeout, this, guard([this] {
-    host_->StepTimerEvent();
-    if (!host_->StepTimerEnabled()) p_->tijdTimer.stop();
-  }));
+  // The timer keeps running after a step error: the host ignores its events until a new game.
+  connect(&p.tijdTimer, &QTimer::timeout, this, guard([this] { host_->StepTimerEvent(); }));
   connect(&p.blinkTimer, &QTimer::timeout, this, guard([this] { host_->BlinkTimerEvent(); }));
 
   host_ = std::make_unique<TxolvanMain>(

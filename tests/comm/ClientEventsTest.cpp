@@ -51,7 +51,9 @@ struct ClientReader {
     read.OnErlaubnis = [this](TvErlaubnis& e) {
       Log("erlaubnis " + e.Naam + " " + Num(e.Richting) + " " + Num(e.Vastgelegd));
     };
-    read.OnOverweg = [this](TvOverweg& o) { Log("overweg " + o.Naam + " " + Num(o.Gesloten)); };
+    read.OnOverweg = [this](TvOverweg& o) {
+      Log("overweg " + o.Naam + " " + Num(o.Gesloten) + " " + Num(o.SluitenGevraagd));
+    };
     read.OnTreinInfo = [this](const TvTreinInfo& i) {
       Log("treininfo " + i.Treinnummer + " " + Num(static_cast<int>(i.Soort)) + " " +
           std::to_string(i.Vertraging) + " " + i.Post);
@@ -159,9 +161,10 @@ TEST(ClientEvents, ElementReportsUpdateTheModelThenRaiseTheirEvent) {
       {"direction from leading digits", {}, "e:E1,1x,j", {"erlaubnis E1 1 1"}},
       {"direction without digits", {"e:E1,2,j"}, "e:E1,-1,j", {"erlaubnis E1 0 1"}},
       {"direction field in other letter case", {}, "e:e1,1,j", {}},
-      {"crossing closed", {}, "o:OW1,s", {"overweg OW1 1"}},
-      {"crossing open", {"o:OW1,s"}, "o:OW1,o", {"overweg OW1 0"}},
-      {"crossing with unknown state keeps it", {"o:OW1,s"}, "o:OW1,x", {"overweg OW1 1"}},
+      // A crossing reported closed was asked to close: so a loaded game tells the client.
+      {"crossing closed", {}, "o:OW1,s", {"overweg OW1 1 1"}},
+      {"crossing open", {"o:OW1,s"}, "o:OW1,o", {"overweg OW1 0 1"}},
+      {"crossing with unknown state keeps it", {"o:OW1,s"}, "o:OW1,x", {"overweg OW1 1 1"}},
       {"unknown crossing", {}, "o:OW2,s", {}},
   });
 }

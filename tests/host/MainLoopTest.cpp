@@ -3,8 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
 #include "host/HostFixture.h"
 #include "server/world/TpCore.h"
+#include "server/world/xolpFouten.h"
 
 namespace xolvan::test {
 namespace {
@@ -125,19 +129,20 @@ TEST_F(HostTest, FastForwardWithoutFailuresRunsUntilPaused) {
   EXPECT_FALSE(host.ActionEnabled(Actie::DoorspoelAction));
 }
 
-TEST_F(HostTest, APhysicalErrorStopsTheSimulationForGood) {
+// A step error: the next report of the step cannot be delivered.
+void ProvokeStepError(TxolvanMain& host, TpCore& core) {
+  auto armed = std::make_shared<bool>(true);
+  host.OnKanaalBericht = [armed](bool naarServer, const std::string&) {
+    if (naarServer || !*armed) return;
+    *armed = false;
+    throw EFysiekeError("Bericht niet afgeleverd.");
+  };
+  core.ZoekSein("S1")->Gewijzigd = true;
+}
+
+TEST_F(HostTest, APhysicalErrorStopsTheSimulation) {
   StartGame();
-  // A train that enters towards a point in motion cannot find its signal.
-  TpWissel& w1 = *Core().ZoekWissel("W1");
-  w1.Stand = PointPosition::Moving;
-  w1.DoelStand = PointPosition::Straight;
-  w1.KlaarTijd = MakeClock(23, 0, 0);
-  TpVerschijnItem& item = Core().VerschijnItems.emplace_front();
-  item.Treinnummer = "999";
-  item.Tijd = MakeClock(8, 0, 0);
-  item.VerschijnPunt = Core().ZoekVerschijnPunt("Midden");
-  item.Voorganger = "-";
-  item.Wagons.push_back({Core().ZoekWagon("E"), false});
+  ProvokeStepError(host, Core());
 
   const std::uint64_t before = host.StepCount();
   klok.now += 500;
@@ -146,18 +151,84 @@ TEST_F(HostTest, APhysicalErrorStopsTheSimulationForGood) {
   EXPECT_EQ(Errors(), (std::vector<std::string>{
                           "Fout: Er is een interne fout opgetreden. De simulatie kan niet verder "
                           "gaan.\r\n\r\nU kunt nog wel proberen de simulatie op te slaan.\r\n\r\n"
-                          "De foutmelding is: ZoekSporenTotVolgendHoofdseinR: Voorbij einde van "
-                          "rails."}));
+                          "De foutmelding is: Bericht niet afgeleverd."}));
   EXPECT_FALSE(host.StepTimerEnabled());
   EXPECT_TRUE(host.Gepauzeerd);
   EXPECT_FALSE(host.ActionEnabled(Actie::PauzeAction));
   EXPECT_TRUE(host.ActionEnabled(Actie::SGSave));
 
+  // Resumed by hand, neither the timer nor fast-forward steps.
   host.PauseCommand();
   klok.now += 1000;
   host.StepTimerEvent();
+  host.FastForwardCommand();
   EXPECT_EQ(host.StepCount() - before, 1u);
   EXPECT_TRUE(host.SaveGame(dir.File("na-fout.xvo")));
+}
+
+TEST_F(HostTest, TheNextGameRunsAgainAfterAStepError) {
+  StartGame();
+  const std::string saved = dir.File("stand.xvo");
+  ASSERT_TRUE(host.SaveGame(saved));
+  gebruiker.answer = true;
+  const struct {
+    const char* name;
+    std::function<bool()> next;
+  } cases[] = {
+      {"a new game",
+       [&] {
+         host.AbortCommand();
+         return host.StartWithTimetable(dienstPath);
+       }},
+      {"a loaded game", [&] { return host.OpenSavedGame(saved); }},
+      {"another simulation",
+       [&] { return host.LoadSimulation(simPath) && host.StartWithTimetable(dienstPath); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProvokeStepError(host, Core());
+    klok.now += 100;
+    host.StepTimerEvent();
+    ASSERT_FALSE(host.StepTimerEnabled());
+
+    ASSERT_TRUE(c.next());
+    EXPECT_TRUE(host.StepTimerEnabled());
+    EXPECT_FALSE(host.Gepauzeerd);
+    EXPECT_TRUE(host.ActionEnabled(Actie::PauzeAction));
+    const std::uint64_t before = host.StepCount();
+    klok.now += 300;
+    host.StepTimerEvent();
+    EXPECT_EQ(host.StepCount() - before, 3u);
+  }
+}
+
+// Track between an entry point and its first main signal that ends in a point not lying in an
+// end position is not free: the train waits, and enters once the point lies.
+TEST_F(HostTest, ATrainWaitsBehindAMovingOrFailedPoint) {
+  const PointFault faults[] = {PointFault::None, PointFault::NeedsTechnician};
+  for (PointFault fault : faults) {
+    SCOPED_TRACE(static_cast<int>(fault));
+    StartGame();
+    TpWissel& w1 = *Core().ZoekWissel("W1");
+    w1.Stand = PointPosition::Moving;
+    w1.DoelStand = PointPosition::Straight;
+    w1.KlaarTijd = MakeClock(8, 0, 5);
+    w1.Defect = fault;
+    TpVerschijnItem& item = Core().VerschijnItems.emplace_front();
+    item.Treinnummer = "999";
+    item.Tijd = MakeClock(8, 0, 0);
+    item.VerschijnPunt = Core().ZoekVerschijnPunt("Midden");
+    item.Voorganger = "-";
+    item.Wagons.push_back({Core().ZoekWagon("E"), false});
+
+    EXPECT_EQ(host.RunSteps(20), 20);
+    EXPECT_TRUE(Errors().empty());
+    EXPECT_TRUE(host.StepTimerEnabled());
+    EXPECT_EQ(Core().ZoekTrein("999"), nullptr);
+
+    w1.Defect = PointFault::None;
+    EXPECT_TRUE(RunUntil([&] { return Core().ZoekTrein("999") != nullptr; }, 10));
+  }
 }
 
 TEST_F(HostTest, APhysicalWarningIsShownAndTheStepsGoOn) {
@@ -177,7 +248,8 @@ TEST_F(HostTest, APhysicalWarningIsShownAndTheStepsGoOn) {
 }
 
 // A click handled while a command waits for its reply must not take away the world that
-// command works on: opening another simulation or game, aborting and scenarios wait.
+// command works on, run steps inside it or save it half-way: opening another simulation or game,
+// aborting, scenarios, fast-forward and saving wait.
 TEST_F(HostTest, NothingReplacesTheWorldWhileACommandWaitsForItsReply) {
   StartGame();
   const TpCore* before = host.Core();
@@ -185,19 +257,23 @@ TEST_F(HostTest, NothingReplacesTheWorldWhileACommandWaitsForItsReply) {
   bool clicked = false;
   pump.inWait = [&] {
     clicked = true;
-    view.fileAnswers = {simPath, dienstPath, dienstPath};
+    view.fileAnswers = {simPath, dienstPath, dienstPath, dir.File("half.xvo")};
     host.OpenSimulationCommand();
     host.OpenSavedGameCommand();
     host.StartWithTimetableCommand();
     EXPECT_FALSE(host.LoadTimetableCommand());
     host.AbortCommand();
+    const std::uint64_t steps = host.StepCount();
+    host.FastForwardCommand();
+    EXPECT_EQ(host.StepCount(), steps);
+    EXPECT_FALSE(host.SaveGameCommand());
   };
   EXPECT_EQ(host.SendRaw("w:W1,a"), "ok");
   EXPECT_TRUE(clicked);
   EXPECT_EQ(host.Core(), before);
   EXPECT_TRUE(host.SpelBezig);
   EXPECT_TRUE(host.Gestart);
-  EXPECT_EQ(view.fileAnswers.size(), 3u);  // no file dialog was shown
+  EXPECT_EQ(view.fileAnswers.size(), 4u);  // no file dialog was shown
 }
 
 TEST_F(HostTest, AbortReturnsToTheStartPanel) {
@@ -225,6 +301,22 @@ TEST_F(HostTest, AbortReturnsToTheStartPanel) {
   // A new game can start.
   ASSERT_TRUE(host.StartWithTimetable(dienstPath));
   EXPECT_EQ(SimClock(), MakeClock(8, 0, 0));
+}
+
+// The previous game's clock must not set the repair time of a lamp failure drawn at start-up.
+TEST_F(HostTest, ALampFailureAtStartUpIsRepairedInTheNewGamesTime) {
+  StartGame();
+  SetSimClock(MakeClock(11, 0, 0));
+  gebruiker.answer = true;
+  host.AbortCommand();
+  // S2 is commanded to proceed on free track: its lamp changes at start-up, and fails.
+  Core().ZoekSein("S2")->Bediening = SignalCommand::Proceed;
+  Core().SeinStoringKans = 1;
+  ASSERT_TRUE(host.StartWithTimetable(dienstPath));
+  const TpSein& s2 = *Core().ZoekSein("S2");
+  ASSERT_TRUE(s2.GroenDefect);
+  EXPECT_GE(s2.GroenDefectTot, MakeClock(8, 10, 0));
+  EXPECT_LE(s2.GroenDefectTot, MakeClock(8, 20, 0));
 }
 
 TEST_F(HostTest, TheRingSoundsEveryFifteenBlinksWhileCallsWait) {

@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTimer>
 #include <QtTest>
 #include <cstring>
 #include <filesystem>
@@ -20,6 +21,7 @@
 #include "client/model/TvCore.h"
 #include "host/HostFixture.h"
 #include "server/world/TpCore.h"
+#include "server/world/xolpFouten.h"
 #include "ui/CellFont.h"
 #include "ui/DiagramWidget.h"
 #include "ui/MainWindow.h"
@@ -271,6 +273,43 @@ class MainWindowTest : public QObject {
     QVERIFY(chosen.has_value());
     QCOMPARE(QFileInfo(ToQt(*chosen)).absoluteFilePath(),
              QFileInfo(ToQt(existing)).absoluteFilePath());
+  }
+
+  // After a step error the window keeps its step timer: the next game's clock runs on it.
+  void theStepTimerDrivesTheNextGameAfterAStepError() {
+    RecordingGebruiker gebruiker;
+    RecordingSound geluid;
+    FakeClock klok;
+    MainWindow window({&gebruiker, &geluid, &klok});
+    const ScopedCurrentDir inTemp(dir.Path());
+    window.Start({"baan.xvs"});
+    TxolvanMain& host = window.Host();
+    QVERIFY(host.StartWithTimetable(dienstPath));
+    auto* timer = window.findChild<QTimer*>(QStringLiteral("tijdTimer"));
+    QVERIFY(timer != nullptr);
+    const auto tick = [&] {
+      klok.now += 100;
+      QVERIFY(QMetaObject::invokeMethod(timer, "timeout"));
+    };
+
+    // A report that cannot be delivered is a step error.
+    bool armed = true;
+    host.OnKanaalBericht = [&](bool naarServer, const std::string&) {
+      if (naarServer || !armed) return;
+      armed = false;
+      throw EFysiekeError("Bericht niet afgeleverd.");
+    };
+    host.Core()->ZoekSein("S1")->Gewijzigd = true;
+    tick();
+    QVERIFY(!host.StepTimerEnabled());
+
+    gebruiker.answer = true;
+    host.AbortCommand();
+    QVERIFY(host.StartWithTimetable(dienstPath));
+    QVERIFY(timer->isActive());
+    const std::uint64_t before = host.StepCount();
+    tick();
+    QCOMPARE(host.StepCount(), before + 1);
   }
 
   void soundsComeFromTheResourcesAndPlayWithoutADevice() {

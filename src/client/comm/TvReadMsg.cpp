@@ -156,7 +156,9 @@ void TvReadMsg::ReadOverweg(TvCore& core, std::string_view args) {
   if (args == "o") {
     overweg->Gesloten = false;
   } else if (args == "s") {
+    // The server closes a crossing only on request: a loaded game tells the client so.
     overweg->Gesloten = true;
+    overweg->SluitenGevraagd = true;
   }
   Raise(OnOverweg, *overweg);
 }

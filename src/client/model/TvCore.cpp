@@ -213,6 +213,11 @@ void TvCore::ResetDynamicState() {
     // A cancel pending when the game was abandoned must not leave the signal flashing.
     sein.HerroepKnipper = false;
   }
+  // The server opens every crossing for a new game.
+  for (TvOverweg& overweg : overwegen_) {
+    overweg.Gesloten = false;
+    overweg.SluitenGevraagd = false;
+  }
 }
 
 }  // namespace xolvan

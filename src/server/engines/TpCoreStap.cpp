@@ -72,6 +72,12 @@ void TpCoreStap::Opstarten() {
   MeldMeetpunten();
   MeldSeinen();
   MeldWissels();
+  // Both sides begin a game with every crossing open; only one a saved game closed is told.
+  for (const TpOverweg& overweg : core_.Overwegen) {
+    if (overweg.Toestand == CrossingState::Closed && core_.SendMsg != nullptr) {
+      core_.SendMsg->MeldOverweg(overweg);
+    }
+  }
 
   core_.TickTeller = 0;
 }

@@ -58,7 +58,12 @@ void TrainTraffic::Verschijnen() {
 }
 
 bool TrainTraffic::TrackFree(const TpVerschijnPunt& punt) {
-  SporenTotHoofdsein(*punt.Rail, punt.Richting, rails_);
+  try {
+    SporenTotHoofdsein(*punt.Rail, punt.Richting, rails_);
+  } catch (const EFysiekeError&) {
+    // A moving or failed point before the first main signal: the train waits until it lies.
+    return false;
+  }
   for (const TpRail* rail : rails_) {
     if (rail->Meetpunt == nullptr || rail->Meetpunt->Bezet) return false;
   }

@@ -1,5 +1,6 @@
 #include "server/world/TpCore.h"
 
+#include <algorithm>
 #include <unordered_set>
 #include <vector>
 
@@ -25,6 +26,18 @@ void TpCore::ResetParameters() {
   SectieStoringKans = 1.0 / 1500;
   SeinStoringKans = 0.00025;
   TreinDefectKans = 0.005;
+  for (auto& [punt, geladen] : entryPointsAsLoaded_) *punt = geladen;
+  entryPointsAsLoaded_.clear();
+}
+
+void TpCore::ReplaceEntryPoint(TpVerschijnPunt& punt, const TpVerschijnPunt& door) {
+  if (&punt == &door) return;
+  const bool kept = std::ranges::any_of(entryPointsAsLoaded_,
+                                        [&](const auto& entry) { return entry.first == &punt; });
+  if (!kept) entryPointsAsLoaded_.emplace_back(&punt, punt);
+  std::string naam = std::move(punt.Naam);
+  punt = door;
+  punt.Naam = std::move(naam);
 }
 
 // ---- Look-ups ----

@@ -15,6 +15,8 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "base/xolpTijd.h"
 #include "server/world/xolpFouten.h"
@@ -97,8 +99,11 @@ class TpCore {
   double TreinDefectKans = 0.005;
 
   // Scenario parameters, ZonderStoringen, counters, TickTeller, StartTijd, StopTijd and
-  // Foutmelding back to the values of a fresh core.
+  // Foutmelding back to the values of a fresh core; replaced entry points as loaded.
   void ResetParameters();
+  // The scenario lets trains due at `punt` enter at `door`: `punt` takes every field of `door`
+  // but its name. The first replacement keeps `punt` as loaded, for ResetParameters.
+  void ReplaceEntryPoint(TpVerschijnPunt& punt, const TpVerschijnPunt& door);
 
   // One definition line of the simulation file. False leaves the reason in Foutmelding; what the
   // line did before the refused word stays done (the host abandons the load anyway).
@@ -240,6 +245,7 @@ class TpCore {
   mutable NameIndex<TpWissel> pointsByName_;
   mutable NameIndex<TpOverweg> crossingsByName_;
   mutable NameIndex<TpVerschijnPunt> entriesByName_;
+  std::vector<std::pair<TpVerschijnPunt*, TpVerschijnPunt>> entryPointsAsLoaded_;
   std::uint32_t trainRound_ = 1;
 };
 

@@ -61,11 +61,7 @@ class ScenarioLine {
     }
     // Trains due at the first entry point now enter at the second one; the first keeps its name
     // so that the timetable still finds it.
-    if (replaced_ != punt) {
-      std::string naamA = std::move(replaced_->Naam);
-      *replaced_ = *punt;
-      replaced_->Naam = std::move(naamA);
-    }
+    core_.ReplaceEntryPoint(*replaced_, *punt);
     return true;
   }
 

@@ -301,6 +301,9 @@ TEST(TvCoreReset, ClearsTheGameStateAndKeepsTheDefinitions) {
   area.s2.RijwegNaar = &entry;
   area.s1.HerroepKnipper = true;
   area.s2.IsEindsein = true;
+  TvOverweg& overweg = *core.CreateCrossing("O1");
+  overweg.Gesloten = true;
+  overweg.SluitenGevraagd = true;
 
   core.ResetDynamicState();
   core.ClearSetRoutes();
@@ -323,6 +326,9 @@ TEST(TvCoreReset, ClearsTheGameStateAndKeepsTheDefinitions) {
   EXPECT_EQ(area.s1.RijwegVan, nullptr);
   EXPECT_EQ(area.s2.RijwegNaar, nullptr);
   EXPECT_FALSE(area.s1.HerroepKnipper);
+  // The server opens every crossing for the next game.
+  EXPECT_FALSE(overweg.Gesloten);
+  EXPECT_FALSE(overweg.SluitenGevraagd);
   // What the file defined, and what the server reports again after its own reset, stays.
   EXPECT_TRUE(area.m1.IsSpoor);
   EXPECT_EQ(area.m1.SpoorPunt, "r1");

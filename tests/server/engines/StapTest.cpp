@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,29 @@ TEST(Kernstap, OpstartenReportsTheInitialStateAndTheAreaThenTicksQuietly) {
 
   EXPECT_EQ(w.Steps(50), Messages{});
   EXPECT_EQ(SimClock(), MakeClock(8, 0, 5));
+}
+
+TEST(Kernstap, OpstartenReportsACrossingThatALoadedGameLeftClosed) {
+  const struct {
+    CrossingState toestand;
+    Messages reported;
+  } cases[] = {
+      {CrossingState::Closed, {"o:OW1,s"}},
+      // Open on both sides already, or not to be told while the barriers move.
+      {CrossingState::Open, {}},
+      {CrossingState::Closing, {}},
+      {CrossingState::Opening, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.toestand));
+    TickWorld w(DoubleTrackArea());
+    w.core.ZoekOverweg("OW1")->Toestand = c.toestand;
+    w.stap.Opstarten();
+    Messages crossings;
+    std::copy_if(w.sent.begin(), w.sent.end(), std::back_inserter(crossings),
+                 [](const std::string& m) { return m.starts_with("o:"); });
+    EXPECT_EQ(crossings, c.reported);
+  }
 }
 
 TEST(Kernstap, OpstartenCountsTheTrainsOfALoadedGame) {

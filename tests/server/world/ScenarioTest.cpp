@@ -123,10 +123,28 @@ TEST(Scenarioregels, EntryPointTakesOverTheFieldsOfAnother) {
 
 TEST(Scenarioregels, LeegmakenRestoresTheDefaults) {
   TickWorld w(DoubleTrackArea());
-  for (const char* line : {"pct 50", "wdk 1", "wde 1", "mdk 1", "sdk 1", "tdk 1"}) {
-    ASSERT_TRUE(ScenarioRegel(w.core, line)) << line;
+  const TpVerschijnPunt west = *w.core.ZoekVerschijnPunt("West1");
+  const TpVerschijnPunt oost = *w.core.ZoekVerschijnPunt("Oost2");
+  // Replacements that chain, applied twice as by two games: the reset undoes them all.
+  for (int game = 0; game < 2; ++game) {
+    for (const char* line : {"pct 50", "wdk 1", "wde 1", "mdk 1", "sdk 1", "tdk 1",
+                             "vsv West1 Oost2", "vsv Oost2 West1"}) {
+      ASSERT_TRUE(ScenarioRegel(w.core, line)) << line;
+    }
+    EXPECT_EQ(w.core.ZoekVerschijnPunt("Oost2")->Rail, oost.Rail);
+    EXPECT_EQ(w.core.ZoekVerschijnPunt("West1")->Rail, oost.Rail);
+    w.stap.Leegmaken();
+    for (const TpVerschijnPunt* loaded : {&west, &oost}) {
+      SCOPED_TRACE(loaded->Naam);
+      const TpVerschijnPunt& punt = *w.core.ZoekVerschijnPunt(loaded->Naam);
+      EXPECT_EQ(punt.Rail, loaded->Rail);
+      EXPECT_EQ(punt.Afstand, loaded->Afstand);
+      EXPECT_EQ(punt.Richting, loaded->Richting);
+      EXPECT_EQ(punt.Modus, loaded->Modus);
+      EXPECT_EQ(punt.Startsnelheid, loaded->Startsnelheid);
+      EXPECT_EQ(punt.Erlaubnis, loaded->Erlaubnis);
+    }
   }
-  w.stap.Leegmaken();
   EXPECT_EQ(w.core.Punctualiteit, 0.875);
   EXPECT_EQ(w.core.WisselDefectKans, 0.0025);
   EXPECT_EQ(w.core.WisselEchtDefectKans, 0.2);
