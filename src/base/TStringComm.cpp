@@ -5,14 +5,18 @@
 
 namespace xolvan {
 
+// The failure is told after the delivery: a reply or event must never be lost to the log, and the
+// handler may itself send messages.
 void TStringComm::SendToServer(const std::string& message) {
-  if (logging_) LogLine(": >", message);
+  const bool logged = !logging_ || LogLine(": >", message);
   if (OnServerReceive) OnServerReceive(message);
+  if (!logged) ReportLogFailure();
 }
 
 void TStringComm::SendToClient(const std::string& message) {
-  if (logging_) LogLine(": <", message);
+  const bool logged = !logging_ || LogLine(": <", message);
   if (OnClientReceive) OnClientReceive(message);
+  if (!logged) ReportLogFailure();
 }
 
 void TStringComm::SetLog(bool enabled) {
@@ -26,11 +30,20 @@ void TStringComm::SetLog(bool enabled) {
   }
 }
 
-void TStringComm::LogLine(const char* marker, const std::string& message) {
+bool TStringComm::LogLine(const char* marker, const std::string& message) {
   logFile_ << FormatClock(SimClock(), true) << marker << message << '\n';
   logFile_.flush();
-  if (!logFile_)
-    throw EInOutError("Fout bij schrijven naar het berichtenlogboek " + logPath_ + ".");
+  if (logFile_) return true;
+  // A failed stream stays failed: every later line would fail too.
+  logFile_.close();
+  logging_ = false;
+  return false;
+}
+
+void TStringComm::ReportLogFailure() {
+  if (OnLogFailure)
+    OnLogFailure("Fout bij schrijven naar het berichtenlogboek " + logPath_ +
+                 "; er wordt niet meer gelogd.");
 }
 
 }  // namespace xolvan

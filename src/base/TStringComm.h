@@ -2,7 +2,9 @@
 // The message channel between the two halves. The client's sender and the server's sender hand it
 // single-line texts; it delivers each synchronously to the reader on the other side, so a command
 // is executed, with all its events, before SendToServer returns. Optionally every message is
-// written to a log file with the simulated time.
+// written to a log file with the simulated time. The log never stands in the way of a message:
+// when a line cannot be written the message is still delivered, logging stops and
+// OnLogFailure hears why, once.
 
 #include <fstream>
 #include <functional>
@@ -16,6 +18,7 @@ class TStringComm {
 
   Handler OnServerReceive;  // bound to TpReadMsg::ReadMsg
   Handler OnClientReceive;  // bound to TvReadMsg::ReadMsg
+  Handler OnLogFailure;     // told in Dutch why the log stopped
 
   explicit TStringComm(std::string logPath = "log.txt") : logPath_(std::move(logPath)) {}
   ~TStringComm() { SetLog(false); }
@@ -30,7 +33,9 @@ class TStringComm {
   bool Logging() const { return logging_; }
 
  private:
-  void LogLine(const char* marker, const std::string& message);
+  // False when the line could not be written; logging has then stopped.
+  bool LogLine(const char* marker, const std::string& message);
+  void ReportLogFailure();
 
   std::string logPath_;
   std::ofstream logFile_;

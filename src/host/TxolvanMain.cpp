@@ -52,6 +52,7 @@ void TxolvanMain::WireChannel() {
     if (OnKanaalBericht) OnKanaalBericht(false, m);
     client_.ReadMsg(m);
   };
+  comm_.OnLogFailure = [this](const std::string& tekst) { AddMessage(tekst); };
   client_.OnMelding = [this](const std::string& tekst) { AddMessage(tekst); };
   client_.GameStarted = [this] { return Gestart; };
   client_.OnCallsChanged = [this] {

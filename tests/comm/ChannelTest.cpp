@@ -154,5 +154,24 @@ TEST(Channel, LogWritesOneLinePerMessageWithTheSimulatedTime) {
                                              "07:02:15: <ok", "--:--:--: <klok"}));
 }
 
+TEST(Channel, AFailedLogWriteIsToldOnceAndEveryMessageIsStillDelivered) {
+  // Every write to this device fails for want of space.
+  Channel c("/dev/full");
+  std::vector<std::string> failures;
+  c.comm.OnLogFailure = [&failures](const std::string& text) { failures.push_back(text); };
+  c.answers["w:12,a"] = {"w:12,a", "ok"};
+  c.answers["w:12,p"] = {"w:12,p", "ok"};
+  c.comm.SetLog(true);
+
+  EXPECT_NO_THROW(c.send.Send("w:12,a"));
+  EXPECT_NO_THROW(c.send.Send("w:12,p"));
+  EXPECT_EQ(c.received, (std::vector<std::string>{"w:12,a", "w:12,p"}));
+  EXPECT_EQ(c.events, (std::vector<std::string>{"wissel 12", "wissel 12"}));
+  EXPECT_FALSE(c.comm.Logging());
+  EXPECT_EQ(failures, (std::vector<std::string>{
+                          "Fout bij schrijven naar het berichtenlogboek /dev/full; er wordt niet "
+                          "meer gelogd."}));
+}
+
 }  // namespace
 }  // namespace xolvan

@@ -13,6 +13,22 @@
 namespace xolvan {
 namespace {
 
+// An event loop whose pending events are test callbacks, run one per ProcessOneEvent: what the
+// user interface does while a command waits for its reply.
+class QueuedPump : public EventPump {
+ public:
+  std::vector<std::function<void()>> pending;
+
+  bool ProcessOneEvent() override {
+    if (pending.empty()) return false;
+    auto event = std::move(pending.front());
+    pending.erase(pending.begin());
+    event();
+    return true;
+  }
+  void PostWakeUp() override {}
+};
+
 // The client's sender and reader on a channel whose server records every command and answers "ok"
 // unless a command has its own answer.
 struct ClientEnd {
@@ -31,7 +47,7 @@ struct ClientEnd {
     sein = &core.CreateSignal("S12", "r12");
   }
 
-  HeadlessPump pump;
+  QueuedPump pump;
   TStringComm comm;
   TvSendMsg send{comm, pump};
   TvReadMsg read{send};
@@ -183,6 +199,42 @@ TEST(ClientCommands, AcceptedPointThrowMakesThePointUndeterminedUntilReported) {
   EXPECT_EQ(c.wissel->Stand, kUndetermined);
   c.read.ReadMsg("w:W1,r");
   EXPECT_EQ(c.wissel->Stand, kStraight);
+}
+
+TEST(ClientCommands, PointIsUndeterminedFromTheThrowUntilItsReportEvenInsideTheWait) {
+  struct Case {
+    const char* name;
+    const char* answer;                  // the server's reply to "w:W1,a"
+    std::vector<std::string> inTheWait;  // reports that arrive while the command waits
+    std::uint8_t stand;
+  };
+  const Case cases[] = {
+      {"the throw ends inside the wait", "ok", {"w:W1,u", "w:W1,a"}, kDiverging},
+      {"the throw is still under way", "ok", {"w:W1,u"}, kUndetermined},
+      {"the throw is refused", "err:could not change point", {}, kStraight},
+  };
+  for (const Case& tc : cases) {
+    SCOPED_TRACE(tc.name);
+    ClientEnd c;
+    c.read.Core = &c.core;
+    c.read.ReadMsg("w:W1,r");
+    c.answers["w:W1,a"] = tc.answer;
+    std::uint8_t leaving = kStraight;
+    c.onCommand = [&](const std::string&) {
+      leaving = c.wissel->Stand;
+      // One timer event inside the wait runs the steps that report the point.
+      c.pump.pending.push_back([&c, &tc] {
+        for (const std::string& report : tc.inTheWait) c.read.ReadMsg(report);
+      });
+    };
+    try {
+      c.send.SendWissel(*c.wissel, true);
+    } catch (const EVCommandRefused&) {
+      EXPECT_EQ(tc.stand, kStraight) << "refused only where expected";
+    }
+    EXPECT_EQ(leaving, kUndetermined);
+    EXPECT_EQ(c.wissel->Stand, tc.stand);
+  }
 }
 
 TEST(ClientCommands, RefusedPointThrowLeavesThePointAsCommandedBefore) {

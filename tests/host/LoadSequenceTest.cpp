@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "client/model/TvCore.h"
 #include "host/HostFixture.h"
 #include "server/world/TpCore.h"
@@ -38,6 +40,25 @@ TEST_F(HostTest, ProgramArgumentsTellSwitchesFromAbsoluteFileNames) {
   host.Start({"/x", simPath, dir.File("tweede.xvs")});
   EXPECT_EQ(view.title, "Testbaan 2.0");
   EXPECT_FALSE(host.Kanaal().Logging());
+}
+
+TEST_F(HostTest, AFailedLogWriteIsToldOnceInTheMessageAreaAndTheGameGoesOn) {
+  // Every write to this device fails for want of space.
+  TxolvanMain logged{HostPorts{gebruiker, view, klok, geluid, &pump, "/dev/full"}};
+  logged.Start({"/L", simPath});
+  EXPECT_TRUE(logged.Kanaal().Logging());
+  ASSERT_TRUE(logged.StartWithTimetable(dienstPath));
+  EXPECT_EQ(logged.RunSteps(400), 400);
+  EXPECT_FALSE(logged.Kanaal().Logging());
+  const auto& lines = logged.Berichten().Lines();
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& line) {
+                            return line.ends_with(
+                                "  Fout bij schrijven naar het berichtenlogboek /dev/full; er "
+                                "wordt niet meer gelogd.");
+                          }),
+            1);
+  EXPECT_TRUE(Errors().empty());
 }
 
 TEST_F(HostTest, AFailingLoadKeepsTheRunningGame) {

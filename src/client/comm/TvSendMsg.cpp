@@ -57,21 +57,26 @@ void TvSendMsg::SendWissel(TvWissel& wissel, bool afbuigend) {
   const std::uint8_t gevraagd = afbuigend ? kDiverging : kStraight;
   if (gevraagd == wissel.GevraagdeStand) return;
   const std::uint8_t vorige = wissel.GevraagdeStand;
+  const std::uint8_t vorigeStand = wissel.Stand;
   wissel.GevraagdeStand = gevraagd;
+  // The server starts every accepted throw as a movement and reports the end position only when
+  // it is over. Until then the position reported last is history: a route must not lock over a
+  // point that is on its way. It is marked before the command leaves, since the movement may
+  // end, and be reported, while the command still waits for its reply.
+  wissel.Stand = kUndetermined;
   try {
     Send("w:" + wissel.Naam + (afbuigend ? ",a" : ",r"));
   } catch (const EVCommandRefused&) {
     // The server did not take the command (the point's section is occupied out there), so the
-    // point is not commanded to that position; keeping it would make every later throw to that
-    // position send nothing and leave a route waiting for it for good.
-    // Work nested in the wait may have commanded the point again; that command then stands.
-    if (wissel.GevraagdeStand == gevraagd) wissel.GevraagdeStand = vorige;
+    // point is not commanded to that position and does not move; keeping it would make every
+    // later throw to that position send nothing and leave a route waiting for it for good.
+    // Work nested in the wait may have commanded or reported the point again; that then stands.
+    if (wissel.GevraagdeStand == gevraagd) {
+      wissel.GevraagdeStand = vorige;
+      if (wissel.Stand == kUndetermined) wissel.Stand = vorigeStand;
+    }
     throw;
   }
-  // The server starts every accepted throw as a movement and reports the end position only when
-  // it is over, a step later at the earliest. Until then the position reported last is history:
-  // a route must not lock over a point that is on its way, whatever it last reported.
-  wissel.Stand = kUndetermined;
 }
 
 void TvSendMsg::SendSein(TvSein& sein, const std::string& opdracht) {

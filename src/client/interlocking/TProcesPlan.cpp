@@ -463,23 +463,24 @@ ExecResult TProcesPlan::RegelUitvoeren(TvProcesPlanPunt& regel, bool automatisch
   BusyGuard bezig(Bezig);
   // The chain as it was set, whatever nested work does to the line meanwhile.
   const TvPrlRijweg& keten = *regel.PrlRijweg;
-  if (logica_.PrlRijwegInstellen(keten, opZicht)) {
-    MeetpuntKiezen(regel);
+  const TRijwegLogica::ChainResult gezet = logica_.PrlRijwegInstellen(keten, opZicht);
+  if (gezet.geheel) {
+    MeetpuntKiezen(regel, gezet.eersteMeetpunt);
     return ExecResult::Set;
   }
   const std::string stopSpoor = logica_.PrlStopSpoor;
   if (!stopSpoor.empty()) {
-    MeetpuntKiezen(regel);
+    MeetpuntKiezen(regel, gezet.eersteMeetpunt);
     RegelSplitsen(regel, keten, stopSpoor);
     return ExecResult::PartlySet;
   }
   return result;
 }
 
-void TProcesPlan::MeetpuntKiezen(TvProcesPlanPunt& regel) {
+void TProcesPlan::MeetpuntKiezen(TvProcesPlanPunt& regel, TvMeetpunt* eersteMeetpunt) {
   if (regel.MeetpuntVast) return;
   if (TimedAtFirstSignal(regel.Activiteit)) {
-    regel.MeetMeetpunt = logica_.PrlEersteMeetpunt;
+    regel.MeetMeetpunt = eersteMeetpunt;
   } else if (regel.Activiteit == PlanActiviteit::Aankomst) {
     regel.MeetMeetpunt = regel.EindMeetpunt;
   }

@@ -154,7 +154,7 @@ class TProcesPlan {
   bool ARIControle(TvProcesPlanPunt& regel);
   bool RegelGereed(TvProcesPlanPunt& regel);
   ExecResult RegelAutomatisch(TvProcesPlanPunt& regel);
-  void MeetpuntKiezen(TvProcesPlanPunt& regel);
+  void MeetpuntKiezen(TvProcesPlanPunt& regel, TvMeetpunt* eersteMeetpunt);
   void RegelSplitsen(TvProcesPlanPunt& regel, const TvPrlRijweg& gezetteKeten,
                      const std::string& spoor);
   std::list<TvProcesPlanPunt>::iterator PendingPosition(const TvProcesPlanPunt& regel);

@@ -83,7 +83,6 @@ TRijwegLogica::TRijwegLogica(TLog& log, TvSendMsg& zender, SoundPort& geluid)
 void TRijwegLogica::ZetCore(TvCore* core) {
   schermen_.clear();
   PrlStopSpoor.clear();
-  PrlEersteMeetpunt = nullptr;
   ForgetOwedWork();
   core_ = core;
 }
@@ -243,8 +242,9 @@ void TRijwegLogica::ThrowPlanned() {
   for (const WisselZet& zet : sendPlan_) zender_.SendWissel(*zet.Wissel, zet.Stand == kDiverging);
 }
 
-bool TRijwegLogica::PrlRijwegInstellen(const TvPrlRijweg& prlRijweg, bool roz) {
-  PrlEersteMeetpunt = nullptr;
+TRijwegLogica::ChainResult TRijwegLogica::PrlRijwegInstellen(const TvPrlRijweg& prlRijweg,
+                                                             bool roz) {
+  ChainResult gezet;
   const TvRijweg* laatste = nullptr;
   const TvRijweg* gestopt = nullptr;
   for (std::size_t i = 0; i < prlRijweg.Rijwegen.size(); ++i) {
@@ -268,13 +268,16 @@ bool TRijwegLogica::PrlRijwegInstellen(const TvPrlRijweg& prlRijweg, bool roz) {
       gestopt = &rijweg;
       break;
     }
+    if (!laatste) gezet.eersteMeetpunt = rijweg.TnvMeetpunt;
     laatste = &rijweg;
-    if (!PrlEersteMeetpunt) PrlEersteMeetpunt = rijweg.TnvMeetpunt;
   }
-  if (!gestopt) return true;
+  if (!gestopt) {
+    gezet.geheel = true;
+    return gezet;
+  }
   const std::string& punt = gestopt->VanSein->RijwegPunt;
   PrlStopSpoor = laatste && !punt.empty() && punt.front() == 'r' ? punt.substr(1) : "";
-  return false;
+  return gezet;
 }
 
 // ---- Points

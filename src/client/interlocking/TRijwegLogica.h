@@ -63,7 +63,6 @@ class TRijwegLogica {
   bool NietGestart = true;
   // Left by PrlRijwegInstellen for the process plan.
   std::string PrlStopSpoor;
-  TvMeetpunt* PrlEersteMeetpunt = nullptr;
   bool VrijgaveBezig() const { return vrijgaveBezig_; }
 
   // ---- Commands. Refusals are log lines. A refusal by the server (EVCommandRefused) is logged by
@@ -73,7 +72,14 @@ class TRijwegLogica {
                               bool roz);
   bool RijwegAanvragen(TvRijweg& rijweg, bool roz, bool voorProcesplan, bool automatisch);
   bool RijwegHerroepen(const std::string& seinPunt);  // "s" + signal name
-  bool PrlRijwegInstellen(const TvPrlRijweg& prlRijweg, bool roz);
+  // The chain was set whole or in part; the first section of its first route measures the train.
+  // It is returned, not left in the logic: a chain of another plan may be tried while one of this
+  // chain's commands waits for its reply.
+  struct ChainResult {
+    bool geheel = false;
+    TvMeetpunt* eersteMeetpunt = nullptr;  // nullptr: no route of the chain was set
+  };
+  ChainResult PrlRijwegInstellen(const TvPrlRijweg& prlRijweg, bool roz);
   bool WisselOmleggen(TvWissel* wissel);
   bool WisselZetten(TvWissel* wissel, std::uint8_t stand);
   bool KanWisselOmleggen(TvWissel& wissel);

@@ -434,7 +434,10 @@ void TpReadMsg::TrainAnswer(TpTelefoongesprek& gesprek, TpTrein& trein,
     trein.Treinnummer = nummer;
     trein.RijplanWissen();
     trein.Rijplan = core_->RijplanVanaf(nummer, args);
-    if (trein.HuidigPunt) trein.HuidigPunt = trein.VolgendPunt();
+    // A standing train without a current stop waits for a service: it now serves the new plan's
+    // first point where it stands.
+    if (trein.HuidigPunt || trein.Toestand == TrainState::Standing)
+      trein.HuidigPunt = trein.VolgendPunt();
   } else if (instruction == "stsp") {
     TpSein* sein = core_->ZoekSein(args);
     if (sein == nullptr) {

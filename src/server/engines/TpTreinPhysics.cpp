@@ -64,7 +64,8 @@ void TpTreinPhysics::TreinStap(TpTrein& trein) {
           AankomstVerwerken(trein);
           if (trein.HuidigPunt) trein.HuidigPunt->Verwerkt = true;
         }
-        VertrekControleren(trein);
+        // A new service without a point at this station leaves nothing to depart from.
+        if (trein.HuidigPunt) VertrekControleren(trein);
       }
       break;
     case TrainState::Running:

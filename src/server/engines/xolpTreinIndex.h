@@ -56,9 +56,8 @@ class TrainIndex {
   void Remove(const TpTrein& trein);
 
   // The nearest other train in front of `trein`, closer than maxAfstand metres: a train coming
-  // the other way by its front, one going our way by its tail. Distances as VoorliggendeTrein of
-  // the track searches; unlike that search this one ends at a dead end instead of turning back
-  // along the rail it came from.
+  // the other way by its front, one going our way by its tail. Distances and ends of the walk as
+  // VoorliggendeTrein of the track searches.
   TrainAhead VoorliggendeTrein(const TpTrein& trein, double maxAfstand) const;
 
   // The tail of an indexed train as of its last move.

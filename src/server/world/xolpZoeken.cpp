@@ -196,8 +196,10 @@ TrainAhead VoorliggendeTrein(TpCore& core, const TpTrein& trein, double maxAfsta
     afgelegd += DistanceToEndAhead({rail, direction, position});
     if (afgelegd > maxAfstand) return result;
     RailDirection next = TpCore::Volgende(*TpCore::VerreAansluiting(*rail, direction));
-    // Back on a rail in a direction already walked, every train there would only be farther.
-    if (next.rail == nullptr || !marks.Visit(*next.rail, next.direction)) return result;
+    // A dead end turns back onto the same rail, where every train lies behind us. Back on a rail
+    // in a direction already walked, every train there would only be farther.
+    if (next.rail == nullptr || next.rail == rail || !marks.Visit(*next.rail, next.direction))
+      return result;
     rail = next.rail;
     direction = next.direction;
     position = direction == 1 ? rail->Lengte : 0;

@@ -546,34 +546,48 @@ TEST(RijwegProcesplan, ChainIsSetUntilARouteIsNotFree) {
     keten.Rijwegen = {&baan.r402_404, &baan.r404_406};
     if (c.occupied) baan.Report(std::string("m:") + c.occupied + ",b,");
     baan.logic.PrlStopSpoor = "x";
-    EXPECT_EQ(baan.logic.PrlRijwegInstellen(keten, c.roz), c.result);
+    const TRijwegLogica::ChainResult gezet = baan.logic.PrlRijwegInstellen(keten, c.roz);
+    EXPECT_EQ(gezet.geheel, c.result);
     EXPECT_EQ(baan.SetRouteCount(), c.setRoutes);
     if (!c.result) {
       EXPECT_EQ(baan.logic.PrlStopSpoor, c.stopSpoor);
     }
-    EXPECT_EQ(baan.logic.PrlEersteMeetpunt, c.setRoutes > 0 ? &baan.m2 : nullptr);
+    EXPECT_EQ(gezet.eersteMeetpunt, c.setRoutes > 0 ? &baan.m2 : nullptr);
     EXPECT_TRUE(baan.TakeLog().empty());
   }
 }
 
 // Another plan may try its chain while one of this chain's commands waits for its reply: the
-// command lock refuses it, and what the logic leaves for the plan is still this chain's.
+// command lock refuses it, and the chain keeps its own first section, whichever of its routes
+// was waiting.
 TEST(RijwegProcesplan, ChainTriedInsideAnotherChainsCommandIsRefused) {
-  RijwegBaan baan;
-  TvPrlRijweg& keten = baan.core.CreateProcessPlanRoute(0);
-  keten.Rijwegen = {&baan.r402_404, &baan.r404_406};
-  TvPrlRijweg& andere = baan.core.CreateProcessPlanRoute(0);
-  andere.Rijwegen = {&baan.r404_406};
-  bool nested = false;
-  baan.duringCommand = [&](const std::string&) {
-    if (nested) return;
-    nested = true;
-    EXPECT_FALSE(baan.logic.PrlRijwegInstellen(andere, false));
-  };
-  EXPECT_TRUE(baan.logic.PrlRijwegInstellen(keten, false));
-  EXPECT_TRUE(nested);
-  EXPECT_EQ(baan.SetRouteCount(), 2u);
-  EXPECT_EQ(baan.logic.PrlEersteMeetpunt, &baan.m2);
+  // Each route claims a direction field: the claims of the first and of the second route.
+  const char* const nestedAt[] = {"e:E1,c,1", "e:E2,c,2"};
+  for (const char* command : nestedAt) {
+    SCOPED_TRACE(command);
+    RijwegBaan baan;
+    baan.r402_404.Erlaubnis = baan.core.CreateDirectionField("E1");
+    baan.r402_404.ErlaubnisRichting = 1;
+    baan.r404_406.Erlaubnis = baan.core.CreateDirectionField("E2");
+    baan.r404_406.ErlaubnisRichting = 2;
+    TvPrlRijweg& keten = baan.core.CreateProcessPlanRoute(0);
+    keten.Rijwegen = {&baan.r402_404, &baan.r404_406};
+    TvPrlRijweg& andere = baan.core.CreateProcessPlanRoute(0);
+    andere.Rijwegen = {&baan.r404_406};
+    bool nested = false;
+    baan.duringCommand = [&](const std::string& sent) {
+      if (nested || sent != command) return;
+      nested = true;
+      const TRijwegLogica::ChainResult geweigerd = baan.logic.PrlRijwegInstellen(andere, false);
+      EXPECT_FALSE(geweigerd.geheel);
+      EXPECT_EQ(geweigerd.eersteMeetpunt, nullptr);
+    };
+    const TRijwegLogica::ChainResult gezet = baan.logic.PrlRijwegInstellen(keten, false);
+    EXPECT_TRUE(gezet.geheel);
+    EXPECT_TRUE(nested);
+    EXPECT_EQ(baan.SetRouteCount(), 2u);
+    EXPECT_EQ(gezet.eersteMeetpunt, &baan.m2);
+  }
 }
 
 TEST(RijwegProcesplan, RefusedCommandStopsTheChainWithALogLine) {
@@ -583,7 +597,7 @@ TEST(RijwegProcesplan, RefusedCommandStopsTheChainWithALogLine) {
   baan.refusals["w:W3,r"] = "could not change point";
   TvPrlRijweg& keten = baan.core.CreateProcessPlanRoute(0);
   keten.Rijwegen = {&baan.r402_404, &baan.r404_406};
-  EXPECT_FALSE(baan.logic.PrlRijwegInstellen(keten, false));
+  EXPECT_FALSE(baan.logic.PrlRijwegInstellen(keten, false).geheel);
   EXPECT_EQ(baan.TakeLog(), Lines{"Instellen van rijweg van rijweg onverwacht mislukt."});
   EXPECT_EQ(baan.logic.PrlStopSpoor, "404");
   EXPECT_EQ(baan.SetRouteCount(), 1u);

@@ -312,5 +312,30 @@ TEST(TreinIndex, FindsTheSameTrainAheadAsTheTrackSearch) {
   EXPECT_GE(seen, 6);
 }
 
+TEST(TreinIndex, BothSearchesEndAtADeadEndInsteadOfTurningBack) {
+  // Each leader stands 50 m before the dead end it runs towards, a train of the same way 100 m
+  // behind it: nothing is ahead of the leader.
+  struct Case {
+    const char* name;
+    const char* rail;
+    double leader;
+    double behind;
+    std::uint8_t richting;
+  };
+  const Case cases[] = {
+      {"towards the far end", "a3", 950, 850, 0},
+      {"towards the begin", "a1", 50, 150, 1},
+  };
+  for (const Case& c : cases) {
+    TrainWorld world(kLine);
+    TpTrein& leader = world.Train({"E"}, c.rail, c.leader, c.richting);
+    world.Train({"E"}, c.rail, c.behind, c.richting);
+    TrainIndex index;
+    index.Rebuild(world.core);
+    EXPECT_EQ(VoorliggendeTrein(world.core, leader, 250).trein, nullptr) << c.name;
+    EXPECT_EQ(index.VoorliggendeTrein(leader, 250).trein, nullptr) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace xolvan::test

@@ -246,6 +246,15 @@ TEST(Gesprek, InstructionsChangeTheTrainOrExplainWhyNot) {
       {"wtt,", nullptr, "err:wrong number of minutes", nullptr, nullptr},
       {"rl,5678", nullptr, "ok", kDefault,
        [](const TpTrein& t) {
+         // Standing without a stop, the train serves the new plan's first point.
+         EXPECT_EQ(t.Treinnummer, "5678");
+         ASSERT_TRUE(t.HuidigPunt);
+         EXPECT_EQ(t.HuidigPunt->Station, "Ut");
+         EXPECT_FALSE(t.HuidigPunt->Verwerkt);
+         EXPECT_EQ(Stations(t.Rijplan), "Ht Ehv ");
+       }},
+      {"rl,5678", [](TpTrein& t) { t.Toestand = TrainState::Running; }, "ok", kDefault,
+       [](const TpTrein& t) {
          EXPECT_EQ(t.Treinnummer, "5678");
          EXPECT_EQ(Stations(t.Rijplan), "Ut Ht Ehv ");
          EXPECT_FALSE(t.HuidigPunt);

@@ -148,6 +148,33 @@ TEST(Halte, UncouplingKeepsTheCountedUnitsAndMakesTheRestANewTrain) {
   }
 }
 
+TEST(Halte, ARenumberedTrainWithoutAPointHereStandsUntilItIsGivenAService) {
+  struct Case {
+    const char* name;
+    const char* nieuwNummer;
+  };
+  const Case cases[] = {
+      {"the new service does not call here", "9"},
+      {"the new service does not exist", "77"},
+  };
+  for (const Case& c : cases) {
+    TrainWorld world(StationLine(400));
+    world.Start();
+    world.AddService("9", {Halte("Verder", "1", kNow + 600, kNow + 660)});
+    TpTrein& t = world.Train({"E", "C"}, "p2", 390);
+    t.Treinnummer = "8";
+    t.Toestand = TrainState::Standing;
+    // Late: the old service's departure time has passed on arrival.
+    t.HuidigPunt = Halte("Stad", "3", kNow - 120, kNow - 60);
+    t.HuidigPunt->HeeftNieuwNummer = true;
+    t.HuidigPunt->NieuwNummer = c.nieuwNummer;
+    for (int i = 0; i < 1200; ++i) world.Step();
+    EXPECT_EQ(t.Treinnummer, c.nieuwNummer) << c.name;
+    EXPECT_EQ(t.Toestand, TrainState::Standing) << c.name;
+    EXPECT_FALSE(t.HuidigPunt.has_value()) << c.name;
+  }
+}
+
 TEST(Halte, JoinedTrainsCarryTheLowerNumberAndItsTimetable) {
   struct Case {
     const char* name;
