@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <string>
+
+#include "client/diagram/TvGleisplan.h"
 
 namespace xolvan {
 
@@ -35,6 +38,16 @@ bool ReadDefinitionLines(RecordReader& file, TpCore& core, std::string& melding)
   return true;
 }
 
+// A screen's size in cells; the diagram is sized by its last column and row, which a size out of
+// range would carry past the integer's limit.
+void CheckScreenSize(std::int32_t count, std::int32_t limit, const char* what) {
+  if (count < 0 || count > limit) {
+    throw EInOutError("Fout in simulatiebestand: ongeldige " + std::string(what) + " " +
+                      std::to_string(count) + " (toegestaan: 0 tot en met " +
+                      std::to_string(limit) + ").");
+  }
+}
+
 void ReadScreens(RecordReader& file, int versie, const SimulationSectionReaders& readers) {
   for (;;) {
     FieldReader io(file, versie);
@@ -43,6 +56,8 @@ void ReadScreens(RecordReader& file, int versie, const SimulationSectionReaders&
     if (screen.nummer == 0) return;
     if (screen.nummer < 0) continue;
     ScreenHeaderFields(io, screen);
+    CheckScreenSize(screen.breedte, TvGleisplan::kMaxColumns, "schermbreedte");
+    CheckScreenSize(screen.hoogte, TvGleisplan::kMaxRows, "schermhoogte");
     if (readers.screen) readers.screen(screen, file);
   }
 }

@@ -3,6 +3,7 @@
 
 #include <cctype>
 
+#include "base/StoredRange.h"
 #include "client/diagram/DiagramFile.h"
 #include "client/model/InterlockingFile.h"
 #include "host/TxolvanMain.h"
@@ -90,7 +91,11 @@ void TxolvanMain::WriteGame(RecordWriter& f) const {
 void TxolvanMain::ReadGameBody(RecordReader& f, int versie) {
   TpCore& core = server_->Core();
   ShowTimetableWarning(core.DienstregelingLezen(f, true));
-  SetSimClock(ReadInteger(f));
+  const ClockValue klok = ReadInteger(f);
+  if (klok < 0 || klok > kLatestStoredClock) {
+    throw EInOutError("Fout in opgeslagen spel: ongeldige tijd " + std::to_string(klok) + ".");
+  }
+  SetSimClock(klok);
   KlokGezet = true;
   try {
     ReadTrainList(f, core, versie);

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "base/StoredRange.h"
 #include "client/diagram/DiagramFile.h"
 #include "client/model/TvCore.h"
 #include "host/HostFixture.h"
@@ -196,6 +197,28 @@ TEST_F(SavedGameTest, RefusedFilesLeaveTheGameUntouched) {
   gebruiker.shown.clear();
   EXPECT_FALSE(host.LoadSavedGame(dir.File("bestaat-niet.xvo")));
   EXPECT_EQ(Errors(), (std::vector<std::string>{"Fout: Fout bij openen bestand."}));
+}
+
+TEST_F(SavedGameTest, AClockOutsideAnyGameRefusesTheFileAndTheGameStays) {
+  StartBusyGame();
+  const std::vector<std::uint8_t> before = SavedBytes();
+  const GameState state = State();
+  for (const std::int32_t klok : {-1, -2147483647 - 1, kLatestStoredClock + 1, 2147483647}) {
+    SCOPED_TRACE(klok);
+    gebruiker.shown.clear();
+    RecordWriter f;
+    WriteString(f, "XOLVANSAVE.15");
+    WriteString(f, "Testbaan");
+    WriteString(f, "2.0");
+    Core().DienstregelingSchrijven(f, true);
+    WriteInteger(f, klok);
+    WriteAllBytes(savePath, f.Bytes());
+    EXPECT_FALSE(host.LoadSavedGame(savePath));
+    EXPECT_EQ(Errors(), (std::vector<std::string>{"Fout: Fout in opgeslagen spel: ongeldige tijd " +
+                                                  std::to_string(klok) + "."}));
+    EXPECT_EQ(State(), state);
+    EXPECT_EQ(SavedBytes(), before);
+  }
 }
 
 TEST_F(SavedGameTest, ATruncatedSavedGameLeavesTheRunningGameAsItWas) {

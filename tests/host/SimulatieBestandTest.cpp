@@ -125,6 +125,33 @@ TEST_F(SimulatieBestandTest, VersionOneScreensAre126By37) {
   EXPECT_EQ(recorder.cells[0], "cells of Alles");
 }
 
+TEST_F(SimulatieBestandTest, AScreenSizeOutOfRangeRefusesTheFile) {
+  struct Case {
+    std::int32_t breedte;
+    std::int32_t hoogte;
+    const char* message;
+  };
+  const Case cases[] = {
+      {-2147483647 - 1, 30,
+       "Fout in simulatiebestand: ongeldige schermbreedte -2147483648 (toegestaan: 0 tot en met "
+       "1024)."},
+      {80, -2147483647 - 1,
+       "Fout in simulatiebestand: ongeldige schermhoogte -2147483648 (toegestaan: 0 tot en met "
+       "512)."},
+      {1025, 30,
+       "Fout in simulatiebestand: ongeldige schermbreedte 1025 (toegestaan: 0 tot en met 1024)."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    recorder = Recorder();
+    const SimulationLoadResult result =
+        Load(SimulationFile("XOLVAN.3", kLines, {{1, "Noord", true, c.breedte, c.hoogte}}, 3));
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.melding, c.message);
+    EXPECT_TRUE(recorder.screens.empty());
+  }
+}
+
 TEST_F(SimulatieBestandTest, RelativePathGivesAnAbsoluteFolder) {
   SimulationFile("XOLVAN.2", kLines, {}, 2).SaveToFile(path);
   test::ScopedCurrentDir inDir(dir.Path());

@@ -171,9 +171,10 @@ void TpTreinPhysics::LookAtSignals(TpTrein& trein, Drive& drive) {
   };
   TrackPlace place{trein.Rail, trein.Richting, trein.Positie};
   double covered = 0;
+  WalkProgress progress;
   while (place.rail != nullptr) {
     const SignalAhead found = VolgendSeinOpAfstand(place, kLookAhead - covered);
-    if (found.sein == nullptr) break;
+    if (found.sein == nullptr || !progress.Gained(found.afstand)) break;
     const double d = covered + found.afstand;
     covered = d;
     TpSein& sein = *found.sein;
@@ -209,9 +210,10 @@ void TpTreinPhysics::LookAtSignals(TpTrein& trein, Drive& drive) {
 void TpTreinPhysics::LookAtPoints(const TpTrein& trein, Drive& drive) const {
   TrackPlace place{trein.Rail, trein.Richting, trein.Positie};
   double covered = 0;
+  WalkProgress progress;
   while (place.rail != nullptr) {
     const PointAhead found = VolgendWisselOpAfstand(place, kLookAhead - covered);
-    if (found.wissel == nullptr) break;
+    if (found.wissel == nullptr || !progress.Gained(found.afstand)) break;
     const double d = covered + found.afstand;
     covered = d;
     if (found.wissel->Stand == PointPosition::Moving &&
@@ -382,9 +384,10 @@ bool TpTreinPhysics::MoetStoppenBij(const TpTrein& trein, const TpSein& bord) co
   // Run on when the planned platform's board follows before a signal at stop.
   TrackPlace place{trein.Rail, trein.Richting, trein.Positie};
   double covered = 0;
+  WalkProgress progress;
   while (place.rail != nullptr) {
     const SignalAhead found = VolgendSeinOpAfstand(place, kPlatformSearch - covered);
-    if (found.sein == nullptr) break;
+    if (found.sein == nullptr || !progress.Gained(found.afstand)) break;
     covered += found.afstand;
     const TpSein& sein = *found.sein;
     if (sein.Perronbord && sein.Station == punt.Station && sein.Perron == punt.Spoor) {

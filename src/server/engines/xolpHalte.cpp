@@ -249,10 +249,11 @@ void TpTreinPhysics::VertrekControleren(TpTrein& trein) {
   // The first main signal and the nearest train ahead.
   TrackPlace place{trein.Rail, trein.Richting, trein.Positie};
   double covered = 0;
+  WalkProgress progress;
   const TpSein* signal = nullptr;
   while (place.rail != nullptr) {
     const SignalAhead found = VolgendSeinOpAfstand(place, kLookAhead - covered);
-    if (found.sein == nullptr) break;
+    if (found.sein == nullptr || !progress.Gained(found.afstand)) break;
     covered += found.afstand;
     if (IsMainSignal(*found.sein)) {
       signal = found.sein;
@@ -328,9 +329,10 @@ void TpTreinPhysics::StilstandControleren(TpTrein& trein) {
   const TpSein* signal = nullptr;
   TrackPlace place{trein.Rail, trein.Richting, trein.Positie};
   double covered = 0;
+  WalkProgress progress;
   while (place.rail != nullptr) {
     const SignalAhead found = VolgendSeinOpAfstand(place, kLookAhead - covered);
-    if (found.sein == nullptr) break;
+    if (found.sein == nullptr || !progress.Gained(found.afstand)) break;
     covered += found.afstand;
     const TpSein& sein = *found.sein;
     if (((sein.Bediend || sein.Autosein) && !sein.Beeld.Veilig) || sein.MaxSnelheid == 0) {
@@ -348,9 +350,10 @@ void TpTreinPhysics::StilstandControleren(TpTrein& trein) {
   const TpWissel* point = nullptr;
   place = TrackPlace{trein.Rail, trein.Richting, trein.Positie};
   covered = 0;
+  WalkProgress pointProgress;
   while (place.rail != nullptr) {
     const PointAhead found = VolgendWisselOpAfstand(place, kLookAhead - covered);
-    if (found.wissel == nullptr) break;
+    if (found.wissel == nullptr || !pointProgress.Gained(found.afstand)) break;
     covered += found.afstand;
     if (found.wissel->Stand == PointPosition::Moving) {
       if (reason == StandstillReason::None || covered < best) {

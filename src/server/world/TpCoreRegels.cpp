@@ -146,7 +146,8 @@ class DefinitionLine {
         rail_ = &core_.Rails.emplace_front(std::string(word));
         return true;
       case 2:
-        return Number(word, rail_->Lengte, "Lengte is geen getal");
+        if (!Number(word, rail_->Lengte, "Lengte is geen getal")) return false;
+        return rail_->Lengte >= 0 || Refuse("Lengte mag niet negatief zijn");
       case 3:
         return OptionalNumber(word, rail_->MaxSnelheid, "Maximumsnelheid is geen getal");
       default:

@@ -8,6 +8,7 @@
 #include "base/Errors.h"
 #include "base/RecordFields.h"
 #include "base/StoredEnum.h"
+#include "base/StoredRange.h"
 
 namespace xolvan {
 
@@ -136,12 +137,21 @@ void StoredWorldFields(Io& io, W& w) {
   for (auto& teller : w.tellers) io(teller);
 }
 
+[[noreturn]] void Refuse(std::int64_t number, const char* what, const std::string& of) {
+  throw EInOutError("Fout in opgeslagen spel: ongeldige " + std::string(what) + " " +
+                    std::to_string(number) + " van " + of + ".");
+}
+
 // A stored state code as its value; a number that stands for no value is a damaged file.
 template <typename E, typename N>
 E StoredCode(N number, E last, const char* what, const std::string& of) {
   if (const std::optional<E> value = EnumFromNumber(number, last)) return *value;
-  throw EInOutError("Fout in opgeslagen spel: ongeldige " + std::string(what) + " " +
-                    std::to_string(number) + " van " + of + ".");
+  Refuse(number, what, of);
+}
+
+void CheckRange(std::int64_t number, std::int64_t lowest, std::int64_t highest, const char* what,
+                const std::string& of) {
+  if (number < lowest || number > highest) Refuse(number, what, of);
 }
 
 SignalCommand Bediening(const StoredSignal& s) {
@@ -166,16 +176,41 @@ CrossingState Toestand(const StoredCrossing& o) {
   return StoredCode(o.toestand, CrossingState::Opening, "toestand", "overweg " + o.naam);
 }
 
+void CheckClock(ClockValue t, const char* what, const std::string& of) {
+  if (!StoredClockValid(t)) Refuse(t, what, of);
+}
+
 // Refuses the first code in file order that stands for no state. A record cut short by the end of
 // the file still has the codes it got before the end; the others stand at a valid 0.
 void CheckCodes(const StoredWorld& w) {
-  for (const StoredSignal& s : w.seinen) Bediening(s);
+  for (const StoredSignal& s : w.seinen) {
+    Bediening(s);
+    CheckClock(s.groenDefectTot, "hersteltijd groen", "sein " + s.naam);
+    CheckClock(s.geelDefectTot, "hersteltijd geel", "sein " + s.naam);
+  }
   for (const StoredPoint& p : w.wissels) {
     Stand(p);
     DoelStand(p);
+    CheckClock(p.klaarTijd, "omlooptijd", "wissel " + p.naam);
     Defect(p);
   }
-  for (const StoredCrossing& o : w.overwegen) Toestand(o);
+  for (const StoredCrossing& o : w.overwegen) {
+    Toestand(o);
+    CheckClock(o.tijd, "tijd", "overweg " + o.naam);
+  }
+  for (const StoredDelay& d : w.treinInfos) {
+    if (!StoredDelayValid(d.vertraging))
+      Refuse(d.vertraging, "vertraging", "trein " + d.treinnummer);
+  }
+  CheckRange(w.monteur.Toestand, TpMonteur::kFree, TpMonteur::kWorking, "toestand", "de monteur");
+  CheckClock(w.monteur.Tijd, "tijd", "de monteur");
+  CheckRange(w.monteur.Opdracht.Soort, kRepairPoint, kRepairPoint, "opdracht", "de monteur");
+  for (std::size_t i = 0; i + 1 < w.tellers.size(); ++i) {
+    CheckRange(w.tellers[i], 0, kLatestStoredClock, "score", "de beoordeling");
+  }
+  // The clock moves on when the tenth step of a second is done; a count beyond would never get
+  // there again.
+  CheckRange(w.tellers[7], 0, 9, "stap", "de seconde");
 }
 
 }  // namespace

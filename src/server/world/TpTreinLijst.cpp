@@ -1,6 +1,8 @@
 // The list of trains in the core: adding, finding and removing trains, the delay score of a
 // train at a stop, and the trains' section of a saved game.
 
+#include "base/StoredEnum.h"
+#include "base/StoredRange.h"
 #include "server/world/TpCore.h"
 #include "server/world/TpTrein.h"
 
@@ -43,6 +45,27 @@ void WriteTrain(RecordWriter& f, const TpTrein& t) {
   WriteBoolean(f, t.OpZicht);
 }
 
+[[noreturn]] void Refuse(std::int32_t number, const char* what, const TpTrein& t) {
+  throw EInOutError("Fout in opgeslagen spel: ongeldige " + std::string(what) + " " +
+                    std::to_string(number) + " van trein " + t.Treinnummer + ".");
+}
+
+ClockValue StoredClock(std::int32_t number, const char* what, const TpTrein& t) {
+  if (!StoredClockValid(number)) Refuse(number, what, t);
+  return number;
+}
+
+std::int32_t StoredDelay(std::int32_t number, const TpTrein& t) {
+  if (!StoredDelayValid(number)) Refuse(number, "vertraging", t);
+  return number;
+}
+
+void CheckPlanPoint(const TpRijplanPunt& punt, const TpTrein& t) {
+  if (const std::optional<OutOfRange> bad = PlanPointOutOfRange(PlanPointRecord(punt))) {
+    Refuse(bad->value, bad->what, t);
+  }
+}
+
 // Reads one train record into `t`; returns the stored rail name. Missing wagon types are added to
 // `missingTypes`.
 std::string ReadTrain(RecordReader& f, const TpCore& core, int versie, TpTrein& t,
@@ -57,10 +80,12 @@ std::string ReadTrain(RecordReader& f, const TpCore& core, int versie, TpTrein& 
   t.Treinnummer = ReadString(f);
   ReadPlan(f, true, t.Rijplan);
   if (ReadBoolean(f)) t.HuidigPunt = ReadPlanPoint(f, true);
-  t.VroegsteVertrek = ReadInteger(f);
+  for (const TpRijplanPunt& punt : t.Rijplan) CheckPlanPoint(punt, t);
+  if (t.HuidigPunt) CheckPlanPoint(*t.HuidigPunt, t);
+  t.VroegsteVertrek = StoredClock(ReadInteger(f), "vertrektijd", t);
   if (versie >= kVersionWithReadyReport) t.KlaarGemeld = ReadBoolean(f);
   t.Defect = ReadBoolean(f);
-  t.DefectTot = ReadInteger(f);
+  t.DefectTot = StoredClock(ReadInteger(f), "hersteltijd", t);
   t.StsGepasseerd = ReadBoolean(f);
   // An authority names its signal, which the record does not hold; the signaller gives it again.
   ReadBoolean(f);
@@ -71,9 +96,14 @@ std::string ReadTrain(RecordReader& f, const TpCore& core, int versie, TpTrein& 
   t.Rail = core.ZoekRail(railName);
   t.Positie = ReadReal(f);
   t.Richting = ReadBoolean(f) ? 1 : 0;
-  t.Toestand = static_cast<TrainState>(ReadByte(f));
-  t.VorigeVertraging = ReadInteger(f);
-  t.Vertraging = ReadInteger(f);
+  const std::uint8_t toestand = ReadByte(f);
+  if (const std::optional<TrainState> state = EnumFromNumber(toestand, TrainState::OutOfService)) {
+    t.Toestand = *state;
+  } else {
+    Refuse(toestand, "toestand", t);
+  }
+  t.VorigeVertraging = StoredDelay(ReadInteger(f), t);
+  t.Vertraging = StoredDelay(ReadInteger(f), t);
   t.BaanSnelheid = ReadInteger(f);
   t.SeinLimiet = ReadInteger(f);
   t.VorigeSeinLimiet = ReadInteger(f);

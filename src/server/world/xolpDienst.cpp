@@ -1,5 +1,6 @@
 #include "server/world/xolpDienst.h"
 
+#include "base/StoredRange.h"
 #include "server/world/TpCore.h"
 
 namespace xolvan {
@@ -149,6 +150,18 @@ void WritePlanPoint(RecordWriter& f, const TpRijplanPunt& punt, bool opgeslagen)
   FieldWriter io(f);
   const TimetablePoint p = PlanPointRecord(punt);
   PlanPointFields(io, p, opgeslagen);
+}
+
+std::optional<OutOfRange> PlanPointOutOfRange(const TimetablePoint& p) {
+  // More units than any train has; a count beyond would overflow the uncoupling arithmetic.
+  constexpr std::int32_t kMostUnits = 10000;
+  if (!StoredClockValid(p.aankomst)) return OutOfRange{"aankomsttijd", p.aankomst};
+  if (!StoredClockValid(p.vertrek)) return OutOfRange{"vertrektijd", p.vertrek};
+  if (!StoredClockValid(p.wachttijd)) return OutOfRange{"wachttijd", p.wachttijd};
+  if (p.loskoppelAantal < -kMostUnits || p.loskoppelAantal > kMostUnits) {
+    return OutOfRange{"loskoppeling", p.loskoppelAantal};
+  }
+  return std::nullopt;
 }
 
 TpRijplanPunt ReadPlanPoint(RecordReader& f, bool opgeslagen) {

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -98,5 +99,13 @@ TpRijplanPunt ReadPlanPoint(RecordReader& f, bool opgeslagen);
 // Count, then the points.
 void WritePlan(RecordWriter& f, const TpRijplan& plan, bool opgeslagen);
 void ReadPlan(RecordReader& f, bool opgeslagen, TpRijplan& plan);
+
+// A stored value that the train engine could not add or subtract without overflow.
+struct OutOfRange {
+  const char* what;  // the field, in the words of the refusal
+  std::int32_t value;
+};
+// The first of a point's times and counts, in file order, that lies out of range.
+std::optional<OutOfRange> PlanPointOutOfRange(const TimetablePoint& p);
 
 }  // namespace xolvan

@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "base/StoredRange.h"
 #include "server/world/DienstregelingBestand.h"
 #include "server/world/TpCore.h"
 
@@ -13,6 +14,37 @@ namespace {
 std::string TimeForWarning(ClockValue t) {
   const ClockParts p = SplitClock(t);
   return std::to_string(p.hours) + ":" + std::to_string(p.minutes);
+}
+
+[[noreturn]] void Refuse(std::int32_t number, const char* what, const std::string& of) {
+  throw EInOutError("Fout in dienstregeling: ongeldige " + std::string(what) + " " +
+                    std::to_string(number) + " van " + of + ".");
+}
+
+void CheckClock(ClockValue t, const char* what, const std::string& of) {
+  if (!StoredClockValid(t)) Refuse(t, what, of);
+}
+
+// Times and counts that the train engine adds and subtracts; the first one out of range, in file
+// order, refuses the timetable.
+void CheckBody(const TimetableBody& body) {
+  CheckClock(body.start, "tijd", "de start");
+  CheckClock(body.stop, "tijd", "het einde");
+  for (const TimetableService& dienst : body.diensten) {
+    for (const TimetablePoint& p : dienst.punten) {
+      if (const std::optional<OutOfRange> bad = PlanPointOutOfRange(p)) {
+        Refuse(bad->value, bad->what, "trein " + dienst.naam + " in " + p.station);
+      }
+    }
+  }
+  for (const TimetableItem& item : body.items) {
+    const std::string of = "verschijnitem " + item.treinnummer;
+    CheckClock(item.tijd, "tijd", of);
+    if (item.wachttijd < 0 || item.wachttijd > kLatestStoredClock) {
+      Refuse(item.wachttijd, "wachttijd", of);
+    }
+    CheckClock(item.voorgangerWegTijd, "vertrektijd voorganger", of);
+  }
 }
 
 }  // namespace
@@ -50,6 +82,7 @@ std::string TpCore::DienstregelingLezen(RecordReader& f, bool opgeslagen) {
   TimetableBody body;
   FieldReader io(f);
   TimetableBodyFields(io, body, opgeslagen);
+  CheckBody(body);
 
   // A load that fails part way takes back what it added, so the world is as it was before.
   const ClockValue oldStart = StartTijd;

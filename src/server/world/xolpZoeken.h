@@ -49,6 +49,22 @@ struct TrackPlace {
   double position = 0;
 };
 
+// Ends a walk from object to object ahead that comes round a loop of rails without length: such
+// a walk gains no distance and would find the same objects for ever. No area puts this many
+// objects at one spot.
+class WalkProgress {
+ public:
+  // False once the walk has found this many objects in a row without gaining distance.
+  bool Gained(double afstand) {
+    stalls_ = afstand > 0 ? 0 : stalls_ + 1;
+    return stalls_ < kMostObjectsAtOneSpot;
+  }
+
+ private:
+  static constexpr int kMostObjectsAtOneSpot = 100;
+  int stalls_ = 0;
+};
+
 struct SignalAhead {
   TpSein* sein = nullptr;  // nullptr: nothing within reach, the place was not moved
   double afstand = 0;

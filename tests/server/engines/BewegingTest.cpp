@@ -337,5 +337,26 @@ TEST(TreinIndex, BothSearchesEndAtADeadEndInsteadOfTurningBack) {
   }
 }
 
+// A hand-written area can lead the track into a ring of rails without length: every look ahead
+// from signal to signal then finds the same signals at no distance. The step must still end.
+TEST(Beweging, LookingAheadEndsInARingOfRailsWithoutLength) {
+  TrainWorld world({
+      "r a1 1000 - j",
+      "r z1 0 - j",
+      "r z2 0 - j",
+      "c z1 e z2 b n j",
+      "c z2 e z1 b n j",
+      "c a1 e z1 b n j",
+      "s z1 e z2 b S1 j",
+      "s z2 e z1 b S2 j",
+  });
+  TpTrein& t = world.Train({"E"}, "a1", 900);
+  t.BaanSnelheid = 80;
+  t.Snelheid = 80;
+  world.Steps(20);
+  EXPECT_EQ(t.Rail, world.Rail("a1"));
+  EXPECT_LT(t.Snelheid, 80);
+}
+
 }  // namespace
 }  // namespace xolvan::test

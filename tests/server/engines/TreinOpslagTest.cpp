@@ -216,5 +216,46 @@ TEST(TreinOpslag, FileEndingEarlyLeavesNoTrainBehind) {
   EXPECT_TRUE(track.core.Treinen.empty());
 }
 
+TEST(TreinOpslag, AValueOutOfRangeRefusesTheFileAndLeavesNoTrain) {
+  struct Case {
+    const char* name;
+    void (*change)(TpTrein&);
+    const char* message;
+  };
+  const Case cases[] = {
+      {"state beyond out of service", [](TpTrein& t) { t.Toestand = static_cast<TrainState>(3); },
+       "ongeldige toestand 3"},
+      {"dwell at the integer's limit", [](TpTrein& t) { t.HuidigPunt->Wachttijd = 2147483647; },
+       "ongeldige wachttijd 2147483647"},
+      {"planned arrival before the day", [](TpTrein& t) { t.Rijplan.back().Aankomst = -5; },
+       "ongeldige aankomsttijd -5"},
+      {"uncoupling count that overflows",
+       [](TpTrein& t) { t.Rijplan.front().LoskoppelAantal = -2147483647 - 1; },
+       "ongeldige loskoppeling -2147483648"},
+      {"earliest departure at the integer's limit",
+       [](TpTrein& t) { t.VroegsteVertrek = 2147483647; }, "ongeldige vertrektijd 2147483647"},
+      {"delay that overflows", [](TpTrein& t) { t.Vertraging = -2147483647 - 1; },
+       "ongeldige vertraging -2147483648"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestTrack saved;
+    FillTrain(saved, saved.core.AddTrain());
+    c.change(saved.core.Treinen.front());
+    RecordWriter out;
+    WriteTrainList(out, saved.core);
+    TestTrack loaded;
+    RecordReader in(out.Bytes());
+    try {
+      ReadTrainList(in, loaded.core, 15);
+      ADD_FAILURE() << "accepted";
+    } catch (const EInOutError& e) {
+      EXPECT_EQ(e.what(),
+                "Fout in opgeslagen spel: " + std::string(c.message) + " van trein 1234.");
+    }
+    EXPECT_TRUE(loaded.core.Treinen.empty());
+  }
+}
+
 }  // namespace
 }  // namespace xolvan::test
