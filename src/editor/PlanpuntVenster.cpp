@@ -39,7 +39,8 @@ void PlanpuntVenster::Vullen(const TpRijplanPunt& punt) {
     velden.VertrekUur = UrenTekst(punt.Vertrek);
     velden.VertrekMin = MinutenTekst(punt.Vertrek);
   }
-  if (punt.Stop) {
+  // A stop without a minimum dwell shows empty dwell fields (not "0 : -1") and reads back as one.
+  if (punt.Stop && punt.Wachttijd >= 0) {
     velden.WachtMin = std::to_string(punt.Wachttijd / 60);
     velden.WachtSec = AtLeastTwoDigits(punt.Wachttijd % 60);
   }
@@ -70,9 +71,13 @@ std::optional<TpRijplanPunt> PlanpuntVenster::Lezen() const {
   }
   // 4.
   if (velden.Aankomst && velden.Stop) {
-    const std::optional<ClockValue> t = ReadTime("0", velden.WachtMin, velden.WachtSec);
-    if (!t) return std::nullopt;
-    punt.Wachttijd = *t;
+    if (velden.WachtMin.empty() && velden.WachtSec.empty()) {
+      punt.Wachttijd = -1;
+    } else {
+      const std::optional<ClockValue> t = ReadTime("0", velden.WachtMin, velden.WachtSec);
+      if (!t) return std::nullopt;
+      punt.Wachttijd = *t;
+    }
     punt.Stop = true;
   } else {
     punt.Wachttijd = -1;

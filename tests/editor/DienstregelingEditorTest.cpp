@@ -282,6 +282,15 @@ TEST(PlanpuntVenster, FillsAndReadsThePointWindow) {
   ASSERT_TRUE(back);
   EXPECT_EQ(PuntRegel(*back, false), PuntRegel(punt, false));
 
+  // A stop without a minimum dwell: empty dwell fields, and read back the same.
+  TpRijplanPunt zonderWachttijd = punt;
+  zonderWachttijd.Wachttijd = -1;
+  PlanpuntVenster leeg;
+  leeg.Vullen(zonderWachttijd);
+  EXPECT_EQ(leeg.velden.WachtMin + ":" + leeg.velden.WachtSec, ":");
+  EXPECT_EQ(leeg.Lezen()->Wachttijd, -1);
+  EXPECT_TRUE(leeg.Lezen()->Stop);
+
   venster.velden.Aankomst = false;  // no arrival: no stop, whatever the box says
   EXPECT_FALSE(venster.StopAan());
   EXPECT_FALSE(venster.WachtVeldenAan());
