@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/StoredRange.h"
 #include "base/TextCodec.h"
 #include "base/Words.h"
 #include "client/comm/TvSendMsg.h"
@@ -49,7 +50,8 @@ bool ParsePlanTime(std::string_view field, ClockValue& time) {
 
 ClockValue TimeField(std::string_view field) {
   ClockValue time = kNoTime;
-  if (!ParsePlanTime(field, time)) {
+  // Set times are shifted by delays later; one before the game or far beyond it could overflow.
+  if (!ParsePlanTime(field, time) || !StoredClockValid(time)) {
     throw EProcesplanSyntaxError("Onjuiste tijd in procesplan: " + std::string(field));
   }
   return time;
@@ -214,6 +216,27 @@ void WriteLine(RecordWriter& f, const TvProcesPlanPunt& r, bool history) {
   WriteBoolean(f, r.Bewerkt);
 }
 
+[[noreturn]] void RefuseLine(std::int64_t number, const char* what, const TvProcesPlanPunt& r) {
+  throw EInOutError("Fout in opgeslagen spel: ongeldige " + std::string(what) + " " +
+                    std::to_string(number) + " in procesplanregel van trein " + r.Treinnummer +
+                    ".");
+}
+
+// Working in a delay and editing a set time move InstelTijd and VerwerkteVertraging together, so
+// their difference stays the set time the plan file gave; a saved line must keep that within
+// reach, or the next delay worked in could overflow the set time.
+void CheckLineTimes(const TvProcesPlanPunt& r) {
+  if (!StoredClockValid(r.PlanTijd)) RefuseLine(r.PlanTijd, "plantijd", r);
+  if (!StoredDelayValid(r.Vertraging)) RefuseLine(r.Vertraging, "vertraging", r);
+  if (!StoredDelayValid(r.VerwerkteVertraging)) {
+    RefuseLine(r.VerwerkteVertraging, "verwerkte vertraging", r);
+  }
+  const std::int64_t fromFile = std::int64_t{r.InstelTijd} - r.VerwerkteVertraging;
+  if (fromFile < kNoTime || fromFile > kLatestStoredClock) {
+    RefuseLine(r.InstelTijd, "insteltijd", r);
+  }
+}
+
 TvProcesPlanPunt ReadLine(RecordReader& f, bool history, int versie, const TvCore& core) {
   TvProcesPlanPunt r;
   r.Treinnummer = ReadString(f);
@@ -247,6 +270,7 @@ TvProcesPlanPunt ReadLine(RecordReader& f, bool history, int versie, const TvCor
   r.MeetpuntVast = ReadBoolean(f);
   r.Bewerkt = ReadBoolean(f);
   r.InHistorie = history;
+  CheckLineTimes(r);
   return r;
 }
 

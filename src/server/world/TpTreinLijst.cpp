@@ -1,6 +1,10 @@
 // The list of trains in the core: adding, finding and removing trains, the delay score of a
 // train at a stop, and the trains' section of a saved game.
 
+#include <cmath>
+#include <locale>
+#include <sstream>
+
 #include "base/StoredEnum.h"
 #include "base/StoredRange.h"
 #include "server/world/TpCore.h"
@@ -60,6 +64,25 @@ std::int32_t StoredDelay(std::int32_t number, const TpTrein& t) {
   return number;
 }
 
+// How far past a rail's end the program itself may leave a train: one step of a crash at a rail
+// that ends in itself, at any speed a train reaches.
+constexpr double kPositionSlack = 100;
+
+[[noreturn]] void RefuseReal(double number, const char* what, const TpTrein& t) {
+  std::ostringstream text;
+  text.imbue(std::locale::classic());
+  text << number;
+  throw EInOutError("Fout in opgeslagen spel: ongeldige " + std::string(what) + " " + text.str() +
+                    " van trein " + t.Treinnummer + ".");
+}
+
+// Speeds and distances feed the motion sums of every step; a value that is not a number, or no
+// finite one, would spread through them.
+double StoredReal(double number, const char* what, const TpTrein& t) {
+  if (!std::isfinite(number)) RefuseReal(number, what, t);
+  return number;
+}
+
 void CheckPlanPoint(const TpRijplanPunt& punt, const TpTrein& t) {
   if (const std::optional<OutOfRange> bad = PlanPointOutOfRange(PlanPointRecord(punt))) {
     Refuse(bad->value, bad->what, t);
@@ -91,10 +114,14 @@ std::string ReadTrain(RecordReader& f, const TpCore& core, int versie, TpTrein& 
   ReadBoolean(f);
   t.RijdenOpZicht = ReadBoolean(f);
   t.Gereserveerd = ReadInteger(f);
-  t.Snelheid = ReadReal(f);
+  t.Snelheid = StoredReal(ReadReal(f), "snelheid", t);
+  if (t.Snelheid < 0) RefuseReal(t.Snelheid, "snelheid", t);
   std::string railName = ReadString(f);
   t.Rail = core.ZoekRail(railName);
-  t.Positie = ReadReal(f);
+  t.Positie = StoredReal(ReadReal(f), "positie", t);
+  if (t.Rail && (t.Positie < -kPositionSlack || t.Positie > t.Rail->Lengte + kPositionSlack)) {
+    RefuseReal(t.Positie, "positie", t);
+  }
   t.Richting = ReadBoolean(f) ? 1 : 0;
   const std::uint8_t toestand = ReadByte(f);
   if (const std::optional<TrainState> state = EnumFromNumber(toestand, TrainState::OutOfService)) {
@@ -108,8 +135,8 @@ std::string ReadTrain(RecordReader& f, const TpCore& core, int versie, TpTrein& 
   t.SeinLimiet = ReadInteger(f);
   t.VorigeSeinLimiet = ReadInteger(f);
   t.VorigeBaanSnelheid = ReadInteger(f);
-  t.AfstandSeinLimiet = ReadReal(f);
-  t.AfstandBaanSnelheid = ReadReal(f);
+  t.AfstandSeinLimiet = StoredReal(ReadReal(f), "afstand sinds seinlimiet", t);
+  t.AfstandBaanSnelheid = StoredReal(ReadReal(f), "afstand sinds baansnelheid", t);
   t.VoorseinSnelheid = ReadInteger(f);
   t.AankondigingSnelheid = ReadInteger(f);
   t.StationSnelheid = ReadInteger(f);

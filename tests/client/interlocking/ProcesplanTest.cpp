@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
+#include "base/StoredRange.h"
 #include "client/interlocking/ProcesplanBaan.h"
 #include "client/interlocking/TProcesPlan.h"
 #include "support/TestSupport.h"
@@ -122,6 +125,12 @@ TEST(ProcesplanBestand, RefusesBadLinesWithTheirTextsAndAddsNothing) {
       {"letters in the minutes", "1234 V 10:1x 10:17", "Onjuiste tijd in procesplan: 10:1x"},
       {"seconds as well", "1234 V 10:15:00 10:17", "Onjuiste tijd in procesplan: 10:15:00"},
       {"beyond a clock value", "1234 V 999999:00 10:17", "Onjuiste tijd in procesplan: 999999:00"},
+      {"set time a delay would overflow", "1234 V 10:15 596523:00",
+       "Onjuiste tijd in procesplan: 596523:00"},
+      {"past the latest time a game reaches", "1234 V 24001:00 10:17",
+       "Onjuiste tijd in procesplan: 24001:00"},
+      {"before the first day", "1234 V 10:15 -1:00", "Onjuiste tijd in procesplan: -1:00"},
+      {"negative minutes", "1234 V 0:-5 10:17", "Onjuiste tijd in procesplan: 0:-5"},
       {"eleven fields", "1234 V 10:15 10:17 3 5 - - - Z2 extra",
        "Procesplanregel heeft te veel parameters"},
   };
@@ -578,6 +587,125 @@ TEST(ProcesplanOpslag, ReadsVersion12WithoutCombinationNumberAndOddValues) {
   EXPECT_EQ(h.CombineerNummer, "");
   EXPECT_EQ(h.MeetMeetpunt, &baan.m1);
   EXPECT_TRUE(h.NieuwNummerGezet);
+}
+
+// The times of one saved line; the other fields hold plain values.
+struct SavedTimes {
+  std::int32_t plan = MakeClock(10, 0, 0);
+  std::int32_t instel = MakeClock(10, 2, 0);
+  std::int32_t vertraging = 0;
+  std::int32_t verwerkt = 0;
+};
+
+// A saved plan block with one line, in the history or pending.
+std::vector<std::uint8_t> SavedBlock(const SavedTimes& t, bool history) {
+  RecordWriter f;
+  WriteInteger(f, history ? 1 : 0);
+  if (!history) WriteInteger(f, 1);
+  WriteString(f, "1234");
+  WriteByte(f, 1);
+  WriteInteger(f, t.plan);
+  WriteInteger(f, t.instel);
+  WriteString(f, "1");
+  WriteString(f, "4");
+  WriteByte(f, 0);
+  for (int i = 0; i < 3; ++i) WriteBoolean(f, false);
+  for (int i = 0; i < 2; ++i) {
+    WriteString(f, "");  // new number, rest number
+    WriteBoolean(f, false);
+  }
+  WriteString(f, "");
+  WriteBoolean(f, false);
+  WriteByte(f, 0);
+  if (history) {
+    WriteInteger(f, t.vertraging);
+    WriteByte(f, 1);
+    WriteString(f, "Oost");
+  }
+  WriteInteger(f, t.verwerkt);
+  WriteString(f, "");
+  WriteBoolean(f, false);
+  WriteBoolean(f, false);
+  if (history) WriteInteger(f, 0);
+  return f.Bytes();
+}
+
+TEST(ProcesplanOpslag, RefusesTimesAndDelaysThatWouldOverflowAndKeepsThePlan) {
+  constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+  constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+  const struct {
+    const char* name;
+    SavedTimes times;
+    bool history;
+    const char* error;
+  } cases[] = {
+      {"set time at the limit",
+       {.instel = kMax},
+       false,
+       "ongeldige insteltijd 2147483647 in procesplanregel van trein 1234."},
+      {"set time far before the game",
+       {.instel = kMin},
+       false,
+       "ongeldige insteltijd -2147483648 in procesplanregel van trein 1234."},
+      {"set time drifted from its worked-in delay",
+       {.instel = 86400 * 999, .verwerkt = -86400 * 999},
+       false,
+       "ongeldige insteltijd 86313600 in procesplanregel van trein 1234."},
+      {"planned time at the limit",
+       {.plan = kMax},
+       true,
+       "ongeldige plantijd 2147483647 in procesplanregel van trein 1234."},
+      {"negative planned time",
+       {.plan = -60},
+       false,
+       "ongeldige plantijd -60 in procesplanregel van trein 1234."},
+      {"measured delay at the limit",
+       {.vertraging = kMin},
+       true,
+       "ongeldige vertraging -2147483648 in procesplanregel van trein 1234."},
+      {"worked-in delay at the limit",
+       {.instel = 0, .verwerkt = kMin},
+       false,
+       "ongeldige verwerkte vertraging -2147483648 in procesplanregel van trein 1234."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PlanBaan baan;
+    baan.plan.LadenUitTekst("555 D 10:10 10:10 1 4\n");
+    RecordReader in(SavedBlock(c.times, c.history));
+    try {
+      baan.plan.LadenUitSpel(in, 15);
+      ADD_FAILURE() << "accepted";
+    } catch (const EInOutError& e) {
+      EXPECT_EQ(std::string(e.what()), std::string("Fout in opgeslagen spel: ") + c.error);
+    }
+    ASSERT_EQ(baan.plan.Regels().size(), 1u);
+    EXPECT_EQ(baan.Line(0).Treinnummer, "555");
+    EXPECT_TRUE(baan.plan.Historie().empty());
+  }
+}
+
+TEST(ProcesplanOpslag, LoadsSetTimesMovedByDelaysTheProgramWorkedIn) {
+  const struct {
+    const char* name;
+    SavedTimes times;
+  } cases[] = {
+      {"early train before midnight of the first day", {.instel = -300, .verwerkt = -600}},
+      {"a whole game late", {.instel = 86400 * 1999, .verwerkt = 86400 * 1000}},
+      {"no set time, delay worked in", {.plan = kNoTime, .instel = 599, .verwerkt = 600}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PlanBaan baan;
+    RecordReader in(SavedBlock(c.times, false));
+    baan.plan.LadenUitSpel(in, 15);
+    EXPECT_TRUE(in.AtEnd());
+    ASSERT_EQ(baan.plan.Regels().size(), 1u);
+    baan.Line(0).Vertraging = -kLatestStoredClock;
+    baan.plan.VertragingVerwerken(baan.Line(0));
+    EXPECT_EQ(std::int64_t{baan.Line(0).InstelTijd},
+              std::int64_t{c.times.instel} - c.times.verwerkt - kLatestStoredClock);
+  }
 }
 
 TEST(ProcesplanOpslag, DamagedBlockLeavesThePlanAsItWas) {

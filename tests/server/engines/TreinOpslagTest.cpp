@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "server/engines/TreinTestTrack.h"
 
 namespace xolvan::test {
@@ -236,6 +238,22 @@ TEST(TreinOpslag, AValueOutOfRangeRefusesTheFileAndLeavesNoTrain) {
        [](TpTrein& t) { t.VroegsteVertrek = 2147483647; }, "ongeldige vertrektijd 2147483647"},
       {"delay that overflows", [](TpTrein& t) { t.Vertraging = -2147483647 - 1; },
        "ongeldige vertraging -2147483648"},
+      {"speed not a number", [](TpTrein& t) { t.Snelheid = std::nan(""); },
+       "ongeldige snelheid nan"},
+      {"endless speed", [](TpTrein& t) { t.Snelheid = HUGE_VAL; }, "ongeldige snelheid inf"},
+      {"negative speed", [](TpTrein& t) { t.Snelheid = -12.5; }, "ongeldige snelheid -12.5"},
+      {"position not a number", [](TpTrein& t) { t.Positie = std::nan(""); },
+       "ongeldige positie nan"},
+      {"position far past the rail's end", [](TpTrein& t) { t.Positie = 1e300; },
+       "ongeldige positie 1e+300"},
+      {"position far before the rail's start", [](TpTrein& t) { t.Positie = -100.5; },
+       "ongeldige positie -100.5"},
+      {"distance since the signal limit endless",
+       [](TpTrein& t) { t.AfstandSeinLimiet = -HUGE_VAL; },
+       "ongeldige afstand sinds seinlimiet -inf"},
+      {"distance since the track speed not a number",
+       [](TpTrein& t) { t.AfstandBaanSnelheid = std::nan(""); },
+       "ongeldige afstand sinds baansnelheid nan"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -254,6 +272,23 @@ TEST(TreinOpslag, AValueOutOfRangeRefusesTheFileAndLeavesNoTrain) {
                 "Fout in opgeslagen spel: " + std::string(c.message) + " van trein 1234.");
     }
     EXPECT_TRUE(loaded.core.Treinen.empty());
+  }
+}
+
+TEST(TreinOpslag, PositionsJustPastARailEndLoad) {
+  // A crash where a rail ends in itself can leave a train up to one step beyond the end.
+  for (const double positie : {-100.0, -0.5, 0.0, 200.0, 212.75, 300.0}) {
+    SCOPED_TRACE(positie);
+    TestTrack saved;
+    FillTrain(saved, saved.core.AddTrain());
+    saved.core.Treinen.front().Positie = positie;
+    RecordWriter out;
+    WriteTrainList(out, saved.core);
+    TestTrack loaded;
+    RecordReader in(out.Bytes());
+    ReadTrainList(in, loaded.core, 15);
+    ASSERT_EQ(loaded.core.Treinen.size(), 1u);
+    EXPECT_DOUBLE_EQ(loaded.core.Treinen.front().Positie, positie);
   }
 }
 
