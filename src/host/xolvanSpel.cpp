@@ -289,7 +289,7 @@ bool TxolvanMain::LoadTimetable(const std::string& path) {
 }
 
 void TxolvanMain::SaveTimetableCommand() {
-  if (!server_) return;
+  if (!server_ || client_.Sender().Waiting()) return;
   const std::optional<std::string> path = view_.ChooseFileToSave("Dienstregeling opslaan", ".xvd");
   if (path) SaveTimetable(*path);
 }
@@ -311,7 +311,7 @@ bool TxolvanMain::SaveTimetable(const std::string& path) {
 }
 
 void TxolvanMain::EditTimetableCommand() {
-  if (!server_) return;
+  if (!server_ || client_.Sender().Waiting()) return;
   const bool wasRunning = Running();
   if (wasRunning) PauseCommand();
   view_.ShowTimetableEditor(server_->Core());
@@ -333,7 +333,7 @@ bool TxolvanMain::StartWithTimetable(const std::string& path) {
 }
 
 void TxolvanMain::EditTimetableFirstCommand() {
-  if (!server_ || SpelBezig) return;
+  if (!server_ || SpelBezig || client_.Sender().Waiting()) return;
   SpelBezig = true;
   EnableGameActions();
   view_.ShowPanel(Paneel::Start, false);

@@ -267,13 +267,19 @@ TEST_F(HostTest, NothingReplacesTheWorldWhileACommandWaitsForItsReply) {
     host.FastForwardCommand();
     EXPECT_EQ(host.StepCount(), steps);
     EXPECT_FALSE(host.SaveGameCommand());
+    host.SaveTimetableCommand();
+    host.EditTimetableCommand();
+    host.EditTimetableFirstCommand();
   };
+  bool editorShown = false;
+  view.timetableEditor = [&](TpCore&) { editorShown = true; };
   EXPECT_EQ(host.SendRaw("w:W1,a"), "ok");
   EXPECT_TRUE(clicked);
   EXPECT_EQ(host.Core(), before);
   EXPECT_TRUE(host.SpelBezig);
   EXPECT_TRUE(host.Gestart);
   EXPECT_EQ(view.fileAnswers.size(), 4u);  // no file dialog was shown
+  EXPECT_FALSE(editorShown);
 }
 
 TEST_F(HostTest, AbortReturnsToTheStartPanel) {
