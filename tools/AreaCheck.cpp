@@ -10,6 +10,7 @@
 #include "client/model/InterlockingFile.h"
 #include "client/model/TvCore.h"
 #include "server/world/DienstregelingControle.h"
+#include "server/world/DienstregelingRecords.h"
 #include "server/world/TpCore.h"
 
 namespace xolvan::area {
@@ -62,27 +63,12 @@ void CheckTimetableOnWorld(const TimetableSource& source, TpCore& world, bool wi
                            const std::string& file, Diagnostics& out) {
   std::unordered_map<const void*, int> lines;
   for (const TimetableService& record : source.diensten) {
-    TpTreindienst& dienst = world.Treindiensten.emplace_back();
-    dienst.Naam = record.naam;
-    for (const TimetablePoint& p : record.punten) dienst.Punten.push_back(PlanPointFromRecord(p));
-    lines[&dienst] = record.line;
+    lines[&world.Treindiensten.emplace_back(DienstVanRecord(record))] = record.line;
   }
   for (const TimetableItem& record : source.items) {
-    TpVerschijnItem& item = world.VerschijnItems.emplace_back();
-    item.Treinnummer = record.treinnummer;
-    item.Tijd = record.tijd;
-    if (withArea && !record.verschijnPunt.empty()) {
-      item.VerschijnPunt = world.ZoekVerschijnPunt(record.verschijnPunt);
-    }
-    item.StartStation = record.startStation;
-    try {
-      WagonListFromRecord(record.wagons, world.MaterieelFiles, item.Wagons);
-    } catch (const ETreinWarning&) {
-      item.Wagons.clear();
-    }
-    item.Voorganger = record.voorganger;
-    item.Wachttijd = record.wachttijd;
-    lines[&item] = record.line;
+    std::string ignored;
+    lines[&world.VerschijnItems.emplace_back(VerschijnItemVanRecord(record, world, ignored))] =
+        record.line;
   }
   for (const DienstregelingBevinding& b : DienstregelingControleren(world)) {
     switch (b.Soort) {

@@ -6,6 +6,7 @@
 
 #include "base/StoredRange.h"
 #include "server/world/DienstregelingBestand.h"
+#include "server/world/DienstregelingRecords.h"
 #include "server/world/TpCore.h"
 
 namespace xolvan {
@@ -78,6 +79,36 @@ void TpCore::DienstregelingSchrijven(RecordWriter& f, bool opgeslagen) const {
   TimetableBodyFields(io, std::as_const(body), opgeslagen);
 }
 
+TpTreindienst DienstVanRecord(const TimetableService& record) {
+  TpTreindienst dienst;
+  dienst.Naam = record.naam;
+  for (const TimetablePoint& p : record.punten) dienst.Punten.push_back(PlanPointFromRecord(p));
+  return dienst;
+}
+
+TpVerschijnItem VerschijnItemVanRecord(const TimetableItem& record, const TpCore& core,
+                                       std::string& waarschuwing) {
+  TpVerschijnItem item;
+  item.Treinnummer = record.treinnummer;
+  item.Tijd = record.tijd;
+  item.VerschijnPunt =
+      record.verschijnPunt.empty() ? nullptr : core.ZoekVerschijnPunt(record.verschijnPunt);
+  item.StartStation = record.startStation;
+  try {
+    WagonListFromRecord(record.wagons, core.MaterieelFiles, item.Wagons);
+  } catch (const ETreinWarning& w) {
+    // A train that misses one of its units does not run at all.
+    item.Wagons.clear();
+    waarschuwing = w.what();
+  }
+  item.Voorganger = record.voorganger;
+  item.Wachttijd = record.wachttijd;
+  item.Verschenen = record.verschenen;
+  item.VoorgangerWeg = record.voorgangerWeg;
+  item.VoorgangerWegTijd = record.voorgangerWegTijd;
+  return item;
+}
+
 std::string TpCore::DienstregelingLezen(RecordReader& f, bool opgeslagen) {
   TimetableBody body;
   FieldReader io(f);
@@ -106,31 +137,17 @@ std::string TpCore::DienstregelingLezen(RecordReader& f, bool opgeslagen) {
     }
 
     for (const TimetableService& record : body.diensten) {
-      TpTreindienst& dienst = Treindiensten.emplace_back();
-      dienst.Naam = record.naam;
-      for (const TimetablePoint& p : record.punten) dienst.Punten.push_back(PlanPointFromRecord(p));
+      Treindiensten.push_back(DienstVanRecord(record));
     }
 
     for (const TimetableItem& record : body.items) {
-      TpVerschijnItem& item = VerschijnItems.emplace_back();
-      item.Treinnummer = record.treinnummer;
-      item.Tijd = record.tijd;
-      item.VerschijnPunt =
-          record.verschijnPunt.empty() ? nullptr : ZoekVerschijnPunt(record.verschijnPunt);
-      item.StartStation = record.startStation;
-      try {
-        WagonListFromRecord(record.wagons, MaterieelFiles, item.Wagons);
-      } catch (const ETreinWarning& w) {
-        // A train that misses one of its units does not run at all.
-        item.Wagons.clear();
+      std::string waarschuwing;
+      const TpVerschijnItem& item =
+          VerschijnItems.emplace_back(VerschijnItemVanRecord(record, *this, waarschuwing));
+      if (!waarschuwing.empty()) {
         warnings += "Trein " + item.Treinnummer + " om " + TimeForWarning(item.Tijd) + ": " +
-                    w.what() + "\r\n";
+                    waarschuwing + "\r\n";
       }
-      item.Voorganger = record.voorganger;
-      item.Wachttijd = record.wachttijd;
-      item.Verschenen = record.verschenen;
-      item.VoorgangerWeg = record.voorgangerWeg;
-      item.VoorgangerWegTijd = record.voorgangerWegTijd;
     }
   } catch (...) {
     VerschijnItems.resize(oldItems);
