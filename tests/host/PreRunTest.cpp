@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -127,6 +128,39 @@ TEST_F(PreRunTest, ShowsProgressOnlyWhenTheRunTakesOverHalfASecond) {
     EXPECT_GT(voortgang.percents.front(), 0);
     EXPECT_LE(voortgang.percents.back(), 100);
     EXPECT_EQ(voortgang.hidden, 1);
+  }
+}
+
+class StartTimeView : public RecordingView {
+ public:
+  std::optional<ClockValue> answer;
+  std::optional<ClockValue> ChooseStartTime(ClockValue, ClockValue) override { return answer; }
+};
+
+TEST_F(PreRunTest, StartWithTimetableAsksTheStartTimeAfterTheTimetable) {
+  const struct {
+    const char* name;
+    std::optional<ClockValue> answer;
+    bool started;
+    bool paused;
+  } cases[] = {
+      {"the timetable's start runs at once", MakeClock(8, 0, 0), true, false},
+      {"a later time is handed over paused", MakeClock(8, 2, 0), true, true},
+      {"cancelled starts nothing", std::nullopt, false, true},
+  };
+  for (const auto& c : cases) {
+    StartTimeView kiezer;
+    kiezer.answer = c.answer;
+    kiezer.fileAnswers.push_back(dienstPath);
+    TxolvanMain spel{HostPorts{gebruiker, kiezer, klok, geluid}};
+    ASSERT_TRUE(spel.LoadSimulation(simPath)) << c.name;
+    spel.StartWithTimetableCommand();
+    EXPECT_EQ(spel.Gestart, c.started) << c.name;
+    EXPECT_EQ(spel.Gepauzeerd, c.paused) << c.name;
+    EXPECT_EQ(kiezer.panels[Paneel::Start], !c.started) << c.name;
+    if (c.started) {
+      EXPECT_EQ(SimClock(), *c.answer) << c.name;
+    }
   }
 }
 
