@@ -7,6 +7,7 @@
 
 #include "base/xolpTijd.h"
 #include "client/interlocking/TLog.h"
+#include "host/PreRun.h"
 #include "host/ScenarioKeuze.h"
 #include "server/TpServer.h"
 #include "server/world/TpCore.h"
@@ -118,6 +119,19 @@ bool ConsoleSession::Prepare() {
     Remark(options_.timetable + ": dienstregeling kan niet worden geladen.");
     return false;
   }
+  if (!options_.from.empty()) {
+    if (options_.timetable.empty()) {
+      Remark("--from heeft een dienstregeling nodig (--timetable).");
+      return false;
+    }
+    const TpCore& core = *host_.Core();
+    const StartTimeReading lezing = ReadStartTime(options_.from, core.StartTijd, core.StopTijd);
+    if (!lezing.tijd) {
+      Remark(lezing.fout);
+      return false;
+    }
+    startTijd_ = lezing.tijd;
+  }
   host_.EditTimetableFirstCommand();
   if (!options_.scenario.empty() && !LoadScenarioFile(options_.scenario)) return false;
   for (const std::string& plan : options_.plans) {
@@ -206,6 +220,10 @@ bool ConsoleSession::Execute(const std::string& rawLine) {
 void ConsoleSession::Start() {
   if (host_.Gestart) {
     Remark("het spel is al gestart.");
+  } else if (startTijd_) {
+    // Handed over paused; in the console, "start" also sets it going, unless a fatal error
+    // stopped the run before.
+    if (host_.StartAt(*startTijd_) && host_.StepTimerEnabled()) host_.PauseCommand();
   } else {
     // The first unpause starts the game.
     host_.PauseCommand();

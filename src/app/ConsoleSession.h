@@ -32,6 +32,7 @@ struct ConsoleOptions {
   std::optional<std::uint64_t> seed;
   bool answerNo = false;  // answer every yes/no question no
   bool summary = false;   // print the summary when the input ends
+  std::string from;       // "HH:MM[:SS]": start the game at that time of the timetable
 };
 
 // Prints message boxes and questions.
@@ -84,7 +85,8 @@ class ConsoleSession {
  public:
   ConsoleSession(std::ostream& out, std::ostream& err, const ConsoleOptions& options);
 
-  // Loads the files of the options; false (the message was written) when one cannot be loaded.
+  // Loads the files of the options and checks the start time; false (the message was written)
+  // when a file cannot be loaded or the time is refused.
   bool Prepare();
   // Runs one input line; false when it asks to quit.
   bool Execute(const std::string& line);
@@ -109,6 +111,7 @@ class ConsoleSession {
   SteadyWallClock klok_;
   SilentSound geluid_;
   TxolvanMain host_;
+  std::optional<ClockValue> startTijd_;  // the checked time of ConsoleOptions::from
 };
 
 }  // namespace xolvan

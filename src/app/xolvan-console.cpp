@@ -1,11 +1,11 @@
 // xolvan-console: the simulation without windows, driven by commands on standard input.
 //
 //   xolvan-console [--timetable FILE] [--scenario FILE] [--plan FILE]... [--seed N]
-//                  [--answer-no] [--summary] SIMULATION
+//                  [--from HH:MM[:SS]] [--answer-no] [--summary] SIMULATION
 //
 // The commands and the output lines are described in ConsoleSession.h and in the usage text
 // below. Exit status: 0 at the end of the input or on "quit", 1 when a file named on the command
-// line cannot be loaded, 2 for wrong use.
+// line cannot be loaded or the start time of --from is refused, 2 for wrong use.
 
 #include <charconv>
 #include <iostream>
@@ -40,6 +40,9 @@ std::optional<xolvan::ConsoleOptions> ParseArguments(int argc, char** argv) {
       const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), seed);
       if (ec != std::errc() || end != value.data() + value.size()) return std::nullopt;
       options.seed = seed;
+    } else if (arg == "--from" && hasValue) {
+      // Checked against the timetable once it is loaded.
+      options.from = argv[++i];
     } else if (arg == "--answer-no") {
       options.answerNo = true;
     } else if (arg == "--summary") {

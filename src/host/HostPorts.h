@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "base/xolpTijd.h"
+
 namespace xolvan {
 
 class MessageArea;
@@ -83,6 +85,14 @@ class HostView {
   virtual void ShowTimetableEditor(TpCore& core) = 0;
   // Lets the window handle pending input and repaint (during fast-forward).
   virtual void ProcessPendingInput() = 0;
+
+  // The time to start the game at, from the timetable's start to its stop time; nothing on
+  // Cancel. Without a dialog the game starts at the timetable's start.
+  virtual std::optional<ClockValue> ChooseStartTime(ClockValue start, ClockValue) { return start; }
+  // Unattended work that takes a while: show `text` with a progress bar at `percent` (0 to 100),
+  // until HideProgress. Without a window nothing is shown.
+  virtual void ShowProgress(const std::string&, int) {}
+  virtual void HideProgress() {}
 };
 
 // Milliseconds of a monotonic clock; wraps around after 2^32.

@@ -67,6 +67,7 @@ void TxolvanMain::SetShownScreen(const TTablist* scherm) {
 }
 
 void TxolvanMain::AddMessage(const std::string& tekst) {
+  if (onbeheerd_) return;
   berichten_.Add(tekst);
   view_.MessagesChanged(berichten_);
 }

@@ -35,6 +35,7 @@
 #include "base/xolvMisc.h"
 #include "client/TvClient.h"
 #include "host/HostPorts.h"
+#include "host/PreRun.h"
 #include "host/ScenarioKeuze.h"
 #include "server/TpServer.h"
 #include "server/comm/TpReadMsg.h"
@@ -117,6 +118,15 @@ class TxolvanMain {
   bool LoadTimetable(const std::string& path);
   bool SaveTimetable(const std::string& path);
   bool StartWithTimetable(const std::string& path);
+
+  // ---- Starting at a later time (PreRun.h).
+  // Starts the game with the loaded timetable at `tijd`, from the timetable's start to its stop
+  // time: the railway runs unattended up to that time and the game is handed over paused. False
+  // (nothing started) when a game has started or the time lies outside the timetable.
+  bool StartAt(ClockValue tijd);
+  // The time the game was started at with StartAt; empty for a game that started at the
+  // timetable's start or was loaded.
+  std::optional<ClockValue> StartTime() const { return startTijd_; }
 
   // ---- Scenarios.
   void ChooseScenarioCommand();
@@ -206,6 +216,8 @@ class TxolvanMain {
   void SimulationStep();
   void StopSimulation();
   void StartGame();
+  // Runs the started game up to `tijd` without the player (PreRun.h).
+  void RunUnattended(ClockValue tijd);
   void PerSecondWork(ClockValue old);
   void ShowPausedControls();
   void ResetGame();
@@ -228,7 +240,8 @@ class TxolvanMain {
   Gebruiker& gebruiker_;
   HostView& view_;
   WallClock& klok_;
-  SoundPort& geluid_;
+  // Muted while the railway runs unattended.
+  MutableSound geluid_;
   HeadlessPump headlessPump_;
   TStringComm comm_;
   // The server's end of the channel before the first simulation is loaded.
@@ -241,6 +254,9 @@ class TxolvanMain {
   SoundHandle belGeluid_ = kNoSound;
   bool belWit_ = false;
   bool stapTimerAan_ = true;
+  // The railway runs without the player: the message area takes no remarks.
+  bool onbeheerd_ = false;
+  std::optional<ClockValue> startTijd_;
   int snelheid_ = 1;
   std::uint64_t stappen_ = 0;
   std::string invoer_;

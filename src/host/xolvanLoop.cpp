@@ -245,6 +245,7 @@ void TxolvanMain::ResetGame() {
   client_.Procesplan().Wissen();
   client_.Logica().NietGestart = true;
   KlokGezet = false;
+  startTijd_.reset();
   Gestart = false;
   SpelBezig = false;
   ScenarioToegepast = false;

@@ -321,7 +321,18 @@ void TxolvanMain::EditTimetableCommand() {
 void TxolvanMain::StartWithTimetableCommand() {
   if (client_.Sender().Waiting()) return;
   const std::optional<std::string> path = view_.ChooseFileToOpen("Dienstregeling openen", ".xvd");
-  if (path) StartWithTimetable(*path);
+  if (!path || !LoadTimetable(*path)) return;
+  const TpCore& core = server_->Core();
+  const std::optional<ClockValue> tijd = view_.ChooseStartTime(core.StartTijd, core.StopTijd);
+  // Cancelled: no game starts; the timetable is read again when the player starts once more.
+  if (!tijd || *tijd < core.StartTijd || *tijd > core.StopTijd) return;
+  view_.ShowPanel(Paneel::Start, false);
+  EnableGameActions();
+  if (*tijd == core.StartTijd) {
+    PauseCommand();
+  } else {
+    StartAt(*tijd);
+  }
 }
 
 bool TxolvanMain::StartWithTimetable(const std::string& path) {

@@ -36,6 +36,7 @@
 #include "ui/PrestatieWindow.h"
 #include "ui/ProcesplanWindow.h"
 #include "ui/QtPorts.h"
+#include "ui/StartTijdDialog.h"
 #include "ui/TelefoonWindow.h"
 #include "ui/TreinStatusWindow.h"
 
@@ -102,6 +103,7 @@ struct MainWindow::Parts {
   ProcesplanWindow* procesplan = nullptr;  // made when first shown; owned by the window
   QTimer tijdTimer;
   QTimer blinkTimer;
+  std::unique_ptr<ProgressWindow> voortgang;
 
   std::array<QAction*, static_cast<std::size_t>(Actie::Count)> hostActions{};
   std::map<QString, QAction*> actions;
@@ -751,6 +753,19 @@ void MainWindow::ShowTimetableEditor(TpCore& core) {
 void MainWindow::ProcessPendingInput() {
   FlushDiagrams();
   QCoreApplication::processEvents();
+}
+
+std::optional<ClockValue> MainWindow::ChooseStartTime(ClockValue start, ClockValue stop) {
+  return AskStartTime(this, *p_->gebruiker, start, stop);
+}
+
+void MainWindow::ShowProgress(const std::string& text, int percent) {
+  if (!p_->voortgang) p_->voortgang = std::make_unique<ProgressWindow>(this);
+  p_->voortgang->Show(text, percent);
+}
+
+void MainWindow::HideProgress() {
+  p_->voortgang.reset();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -67,6 +67,9 @@ class MainWindow : public QMainWindow, public HostView {
   bool ShowScenarioWindow(ScenarioKeuze& keuze) override;
   void ShowTimetableEditor(TpCore& core) override;
   void ProcessPendingInput() override;
+  std::optional<ClockValue> ChooseStartTime(ClockValue start, ClockValue stop) override;
+  void ShowProgress(const std::string& text, int percent) override;
+  void HideProgress() override;
 
  protected:
   void closeEvent(QCloseEvent* event) override;

@@ -1,0 +1,112 @@
+// Starting a game at a later time: the unattended run up to it and the hand-over.
+
+#include "host/PreRun.h"
+
+#include <charconv>
+#include <utility>
+
+#include "host/CarefulSignaller.h"
+#include "host/TxolvanMain.h"
+
+namespace xolvan {
+
+namespace {
+
+// The progress bar only appears when the run takes longer than this, in wall-clock milliseconds.
+constexpr std::uint32_t kQuietMilliseconds = 500;
+// How many steps run between two looks at the wall clock.
+constexpr int kStepsPerLook = 100;
+
+// Runs `undo` however the scope is left.
+template <typename Undo>
+class OnExit {
+ public:
+  explicit OnExit(Undo undo) : undo_(std::move(undo)) {}
+  ~OnExit() { undo_(); }
+  OnExit(const OnExit&) = delete;
+  OnExit& operator=(const OnExit&) = delete;
+
+ private:
+  Undo undo_;
+};
+
+std::optional<ClockValue> ParseTime(const std::string& text) {
+  int parts[3] = {0, 0, 0};
+  int count = 0;
+  const char* p = text.data();
+  const char* end = p + text.size();
+  while (count < 3) {
+    const char* begin = p;
+    int value = 0;
+    const auto [next, ec] = std::from_chars(p, end, value);
+    if (ec != std::errc() || next - begin < 1 || next - begin > 2) return std::nullopt;
+    parts[count++] = value;
+    p = next;
+    if (p == end) break;
+    if (*p != ':') return std::nullopt;
+    ++p;
+  }
+  if (p != end || count < 2 || parts[1] > 59 || parts[2] > 59) return std::nullopt;
+  return MakeClock(parts[0], parts[1], parts[2]);
+}
+
+}  // namespace
+
+StartTimeReading ReadStartTime(const std::string& text, ClockValue start, ClockValue stop) {
+  const std::optional<ClockValue> tijd = ParseTime(text);
+  if (!tijd)
+    return {std::nullopt, "Ongeldige tijd: " + text + ". Geef de tijd als UU:MM of UU:MM:SS."};
+  if (*tijd < start || *tijd > stop) {
+    return {std::nullopt, "De starttijd moet tussen " + FormatClock(start, start % 60 != 0) +
+                              " en " + FormatClock(stop, stop % 60 != 0) + " liggen."};
+  }
+  return {tijd, {}};
+}
+
+bool TxolvanMain::StartAt(ClockValue tijd) {
+  if (!server_ || Gestart || client_.Sender().Waiting()) return false;
+  TpCore& core = server_->Core();
+  if (tijd < core.StartTijd || tijd > core.StopTijd) return false;
+  {
+    // Set before the game starts: a lamp failure may be drawn as it starts.
+    const bool zonderStoringen = std::exchange(core.ZonderStoringen, true);
+    auto kanaal = std::exchange(OnKanaalBericht, nullptr);
+    onbeheerd_ = true;
+    geluid_.SetMuted(true);
+    // The step timer of a window stays out while the progress bar lets it tick.
+    InTick = true;
+    OnExit restore([&] {
+      core.ZonderStoringen = zonderStoringen;
+      OnKanaalBericht = std::move(kanaal);
+      onbeheerd_ = false;
+      geluid_.SetMuted(false);
+      InTick = false;
+    });
+    // The first unpause starts the game at the timetable's start.
+    PauseCommand();
+    startTijd_ = tijd;
+    RunUnattended(tijd);
+  }
+  if (!Gepauzeerd) PauseCommand();
+  return true;
+}
+
+void TxolvanMain::RunUnattended(ClockValue tijd) {
+  CarefulSignaller signaller(client_);
+  const ClockValue van = SimClock();
+  const std::uint32_t begin = klok_.Milliseconds();
+  const std::string tekst =
+      "Het spel wordt voorbereid tot " + FormatClock(tijd, tijd % 60 != 0) + "...";
+  bool getoond = false;
+  for (int stap = 1; SimClock() < tijd && RunSteps(1) == 1; ++stap) {
+    signaller.Step();
+    if (stap % kStepsPerLook != 0) continue;
+    if (!getoond && klok_.Milliseconds() - begin < kQuietMilliseconds) continue;
+    getoond = true;
+    view_.ShowProgress(tekst, static_cast<int>(100 * (SimClock() - van) / (tijd - van)));
+  }
+  signaller.HangUp();
+  if (getoond) view_.HideProgress();
+}
+
+}  // namespace xolvan
