@@ -17,7 +17,6 @@
 #include "base/TextCodec.h"
 #include "graph/SvgCanvas.h"
 #include "host/TxolvanMain.h"
-#include "server/world/TpCore.h"
 #include "ui/TijdwegCanvasQt.h"
 
 namespace xolvan {
