@@ -2,6 +2,7 @@
 # The folders form one order, lower first; a file may include its own folder and the folders its
 # folder lists below. The two halves meet nowhere but in base/ (and the host that owns both). The
 # timetable editor edits the server's timetable beside both halves; the host and the desktop use it.
+# The time-distance diagram reads the server's world beside both halves too.
 
 set(allowed_base "base")
 set(allowed_server_world "base|server/world")
@@ -15,8 +16,9 @@ set(allowed_client_interlocking "${allowed_client_comm}|client/diagram|client/in
 set(allowed_client_windows "${allowed_client_interlocking}|client/windows")
 set(allowed_client "${allowed_client_windows}|client")
 set(allowed_editor "base|server/world|editor")
-set(allowed_host "base|server(/[a-z]+)?|client(/[a-z]+)?|editor|host")
-set(allowed_ui "base|client(/[a-z]+)?|editor|host|ui")
+set(allowed_graph "base|server/world|graph")
+set(allowed_host "base|server(/[a-z]+)?|client(/[a-z]+)?|editor|graph|host")
+set(allowed_ui "base|client(/[a-z]+)?|editor|graph|host|ui")
 
 file(GLOB_RECURSE files RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*.h ${SOURCE_DIR}/*.cpp)
 set(violations "")

@@ -7,6 +7,7 @@
 
 #include "base/xolpTijd.h"
 #include "client/interlocking/TLog.h"
+#include "graph/TijdwegTekening.h"
 #include "host/PreRun.h"
 #include "host/ScenarioKeuze.h"
 #include "server/TpServer.h"
@@ -107,6 +108,13 @@ ConsoleSession::ConsoleSession(std::ostream& out, std::ostream& err, const Conso
 void ConsoleSession::Remark(const std::string& text) {
   out_.flush();
   err_ << "xolvan-console: " << text << '\n';
+}
+
+bool ConsoleSession::WriteGraph(const std::string& path) {
+  const TpCore* core = host_.Core();
+  if (core && TijdwegSvgSchrijven(path, *core, host_.Tijdweg())) return true;
+  Remark(path + ": tijdwegdiagram kan niet worden geschreven.");
+  return false;
 }
 
 bool ConsoleSession::Prepare() {

@@ -33,6 +33,7 @@ struct ConsoleOptions {
   bool answerNo = false;  // answer every yes/no question no
   bool summary = false;   // print the summary when the input ends
   std::string from;       // "HH:MM[:SS]": start the game at that time of the timetable
+  std::string graph;      // write the time-distance diagram of the run here when the input ends
 };
 
 // Prints message boxes and questions.
@@ -91,6 +92,9 @@ class ConsoleSession {
   // Runs one input line; false when it asks to quit.
   bool Execute(const std::string& line);
   void PrintSummary();
+  // The time-distance diagram of the run as an SVG file; false (with a remark) when it cannot be
+  // written.
+  bool WriteGraph(const std::string& path);
 
   TxolvanMain& Host() { return host_; }
 

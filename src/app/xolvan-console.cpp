@@ -1,11 +1,12 @@
 // xolvan-console: the simulation without windows, driven by commands on standard input.
 //
 //   xolvan-console [--timetable FILE] [--scenario FILE] [--plan FILE]... [--seed N]
-//                  [--from HH:MM[:SS]] [--answer-no] [--summary] SIMULATION
+//                  [--from HH:MM[:SS]] [--answer-no] [--summary] [--graph FILE.svg] SIMULATION
 //
 // The commands and the output lines are described in ConsoleSession.h and in the usage text
 // below. Exit status: 0 at the end of the input or on "quit", 1 when a file named on the command
-// line cannot be loaded or the start time of --from is refused, 2 for wrong use.
+// line cannot be loaded, the start time of --from is refused or the diagram of --graph cannot be
+// written, 2 for wrong use.
 
 #include <charconv>
 #include <iostream>
@@ -47,6 +48,8 @@ std::optional<xolvan::ConsoleOptions> ParseArguments(int argc, char** argv) {
       options.answerNo = true;
     } else if (arg == "--summary") {
       options.summary = true;
+    } else if (arg == "--graph" && hasValue) {
+      options.graph = argv[++i];
     } else if (arg.starts_with("--") || !options.simulation.empty()) {
       return std::nullopt;
     } else {
@@ -74,6 +77,7 @@ int main(int argc, char** argv) {
   while (std::getline(std::cin, line) && session.Execute(line)) {
   }
   if (options->summary) session.PrintSummary();
+  const bool written = options->graph.empty() || session.WriteGraph(options->graph);
   std::cout.flush();
-  return 0;
+  return written ? 0 : 1;
 }

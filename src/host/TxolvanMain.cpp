@@ -190,6 +190,7 @@ void TxolvanMain::InstallWorld(std::unique_ptr<TpServer> server, std::unique_ptr
   // The old world goes only after nothing refers to it any more.
   std::unique_ptr<TpServer> oldServer = std::move(server_);
   server_ = std::move(server);
+  tijdweg_.Wissen();
   std::unique_ptr<TvCore> oldModel = client_.Install(std::move(model));
   for (StagedScreen& staged : screens) {
     TTablist& scherm = client_.Logica().SchermToevoegen(staged.nummer, staged.naam);

@@ -34,6 +34,7 @@
 #include "base/xolpTijd.h"
 #include "base/xolvMisc.h"
 #include "client/TvClient.h"
+#include "graph/TijdwegDiagram.h"
 #include "host/HostPorts.h"
 #include "host/PreRun.h"
 #include "host/ScenarioKeuze.h"
@@ -193,6 +194,8 @@ class TxolvanMain {
   GesprekVenster& Gesprek() { return client_.Gesprek(); }
   TreinStatusVenster& TreinStatus() { return client_.TreinStatus(); }
   PrestatieVenster& Prestatie() { return client_.Prestatie(); }
+  // The trains' actual paths, recorded every simulated second of the loaded simulation.
+  TijdwegDiagram& Tijdweg() { return tijdweg_; }
   const MessageArea& Berichten() const { return berichten_; }
   TStringComm& Kanaal() { return comm_; }
 
@@ -250,6 +253,7 @@ class TxolvanMain {
   std::unique_ptr<TpServer> server_;
   MessageArea berichten_;
   TvClient client_;
+  TijdwegDiagram tijdweg_;
 
   SoundHandle belGeluid_ = kNoSound;
   bool belWit_ = false;

@@ -95,6 +95,7 @@ void TxolvanMain::StepTimerEvent() {
 void TxolvanMain::PerSecondWork(ClockValue old) {
   view_.SetClockLabel(FormatClock(SimClock(), false));
   client_.PerSeconde(SimClock() / 60 != old / 60);
+  if (server_) tijdweg_.Opnemen(server_->Core(), SimClock());
 }
 
 int TxolvanMain::RunSteps(int count) {

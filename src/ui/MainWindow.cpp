@@ -38,6 +38,7 @@
 #include "ui/QtPorts.h"
 #include "ui/StartTijdDialog.h"
 #include "ui/TelefoonWindow.h"
+#include "ui/TijdwegWindow.h"
 #include "ui/TreinStatusWindow.h"
 
 namespace xolvan {
@@ -84,6 +85,7 @@ struct MainWindow::Parts {
   DiagramKeuze keuze;
   std::vector<ScreenView> screens;
   const TTablist* current = nullptr;
+  TijdwegWindow* tijdweg = nullptr;
 
   QWidget* central = nullptr;
   QWidget* bedienPanel = nullptr;
@@ -194,6 +196,11 @@ MainWindow::MainWindow(UiPorts ports) : p_(std::make_unique<Parts>()) {
   hostAction(Actie::ToonToolsAction, "ToonToolsAction", "Hulpmiddelen tonen",
              QKeySequence(Qt::Key_F8), [this] { host_->ToggleToolsPanel(); })
       ->setCheckable(true);
+  makeAction("TijdwegAction", "Tijdwegdiagram", {}, [this] {
+    p_->tijdweg->Bijwerken();
+    p_->tijdweg->show();
+    p_->tijdweg->raise();
+  });
   hostAction(Actie::TelefoonShow, "TelefoonShow", "Telefoon", {},
              [this] { host_->TelefoonCommand(); });
   makeAction("Broadcast", "Verzend broadcast", {}, [this] { host_->BroadcastCommand(); });
@@ -294,7 +301,7 @@ MainWindow::MainWindow(UiPorts ports) : p_(std::make_unique<Parts>()) {
   menu("&Dienstregeling", {"DienstOpen", "DienstSave", "DienstEdit"});
   menu("&Rijweg",
        {"RijwegNormaal", "RijwegROZ", "RijwegAuto", "RijwegCancel", "", "LaatProcesplanZien"});
-  menu("&Hulpmiddelen", {"GetScore", "ToonToolsAction"});
+  menu("&Hulpmiddelen", {"GetScore", "ToonToolsAction", "TijdwegAction"});
   menu("&Help", {"Info"});
 
   // ---- Control panel.
@@ -457,6 +464,7 @@ MainWindow::MainWindow(UiPorts ports) : p_(std::make_unique<Parts>()) {
   new GesprekWindow(host_->Gesprek(), run, this);
   new TreinStatusWindow(host_->TreinStatus(), this);
   new PrestatieWindow(host_->Prestatie(), this);
+  p.tijdweg = new TijdwegWindow(*host_, this);
   p.tijdTimer.start();
   p.blinkTimer.start();
   setWindowTitle(QStringLiteral("Xolvan"));
