@@ -4,7 +4,8 @@
 // BM_LijnStap: a generated line of N stations, each with two automatic block sections and a
 // platform, and N x 5 trains that enter at every station and call at every station further on.
 // After four simulated minutes the line is busy; then each iteration is one step of the next five
-// minutes, so the time per step shows how its cost grows with the size of the area.
+// minutes, so the time per step shows how its cost grows with the size of the area, and the time
+// per train and step (ns_per_treinstap) shows whether it grows faster than the number of trains.
 //
 // BM_Voorbeeldgebied: the bundled sample area with its timetable and process plans, from the start
 // to the stop time of its timetable. Registered only when the compiled sample is present.
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -174,18 +176,26 @@ void BM_LijnStap(benchmark::State& state) {
 
   const int trainsAtStart = game.TrainsRunning();
   const long allocationsBefore = bench::AllocationCount();
+  const std::clock_t begin = std::clock();
   for (auto _ : state) {
     if (host.RunSteps(1) != 1) {
       state.SkipWithError("spel gestopt");
       break;
     }
   }
+  // Processor time, like the CPU column: other programs on a busy machine stretch the wall time.
+  const double elapsedNs = 1e9 * static_cast<double>(std::clock() - begin) / CLOCKS_PER_SEC;
+  // Taken before the counters below, whose names and map nodes allocate.
+  const long allocations = bench::AllocationCount() - allocationsBefore;
+  const double trains = (trainsAtStart + game.TrainsRunning()) / 2.0;
   state.counters["stappen_per_s"] =
       benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate);
-  state.counters["treinen"] = (trainsAtStart + game.TrainsRunning()) / 2.0;
+  state.counters["treinen"] = trains;
+  // The cost of one train in one step: flat over the line sizes when the step scales linearly.
+  state.counters["ns_per_treinstap"] =
+      trains > 0 ? elapsedNs / (static_cast<double>(state.iterations()) * trains) : 0;
   state.counters["allocs_per_stap"] =
-      benchmark::Counter(static_cast<double>(bench::AllocationCount() - allocationsBefore),
-                         benchmark::Counter::kAvgIterations);
+      benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
   fs::remove_all(folder);
 }
 

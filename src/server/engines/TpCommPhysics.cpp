@@ -147,10 +147,11 @@ void TpCommPhysics::Afbreken(TpTelefoongesprek& gesprek) {
 // ---- The drivers' calls ----
 
 bool TpCommPhysics::ZoekGesprek(const TpTrein& beller) const {
-  return core_.ZoekGesprek(&beller) != nullptr;
+  return beller.AantalGesprekken > 0;
 }
 
 TpTelefoongesprek* TpCommPhysics::MetKenmerk(const TpTrein& beller, std::uint8_t kenmerk) const {
+  if (beller.AantalGesprekken == 0) return nullptr;
   for (TpTelefoongesprek& gesprek : core_.Telefoongesprekken) {
     if (gesprek.Trein() == &beller && gesprek.Kenmerk == kenmerk) return &gesprek;
   }
@@ -175,6 +176,7 @@ void TpCommPhysics::Afbreken(const TpTrein& beller, std::uint8_t kenmerk) {
 }
 
 bool TpCommPhysics::GesprekkenBeeindigen(TpTrein& beller) {
+  if (beller.AantalGesprekken == 0) return false;
   bool onThePhone = false;
   for (TpTelefoongesprek& gesprek : core_.Telefoongesprekken) {
     if (gesprek.Trein() != &beller) continue;
@@ -195,7 +197,7 @@ bool TpCommPhysics::GesprekkenBeeindigen(TpTrein& beller) {
 }
 
 void TpCommPhysics::AllesWissen() {
-  core_.Telefoongesprekken.clear();
+  core_.GesprekkenWissen();
   core_.Monteur = TpMonteur();
 }
 

@@ -60,6 +60,7 @@ void TpCoreStap::Stap() {
 
 void TpCoreStap::Opstarten() {
   core_.BuildSections();
+  seinbeelden_.Vergeten();
   if (trains_ != nullptr) trains_->StartUp();
 
   BezettingBepalen();
@@ -95,6 +96,7 @@ void TpCoreStap::Leegmaken() {
   for (TpOverweg& overweg : core_.Overwegen) overweg.ResetState();
   if (trains_ != nullptr) trains_->Clear();
   core_.ResetParameters();
+  seinbeelden_.Vergeten();
 }
 
 void TpCoreStap::BezettingEnSeinenBijwerken() {

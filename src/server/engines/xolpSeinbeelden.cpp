@@ -28,6 +28,19 @@ std::uint8_t SectionDirection(const TpMeetpunt* meetpunt) {
   return meetpunt == nullptr ? 0 : meetpunt->Richting;
 }
 
+// Orders restrictions by their signal, and finds those of one signal.
+struct BySignal {
+  bool operator()(const TpSnelheidsbeperking* a, const TpSnelheidsbeperking* b) const {
+    return std::less<const TpSein*>{}(a->Sein, b->Sein);
+  }
+  bool operator()(const TpSnelheidsbeperking* b, const TpSein* s) const {
+    return std::less<const TpSein*>{}(b->Sein, s);
+  }
+  bool operator()(const TpSein* s, const TpSnelheidsbeperking* b) const {
+    return std::less<const TpSein*>{}(s, b->Sein);
+  }
+};
+
 bool IsStarNumber(const std::string& nummer) {
   return !nummer.empty() && nummer[0] == '*';
 }
@@ -61,10 +74,77 @@ std::uint8_t LampToestand(const TpSein& sein) {
 }
 
 void SignalAspects::AlleSeinenBijwerken() {
-  for (TpSein& sein : core_.Seinen) SeinBijwerken(sein);
+  if (!WalksValid()) {
+    // Signals update no points, so walking all of them first finds what walking each one in
+    // its turn would.
+    DropWalks();
+    IndexRestrictions();
+    for (TpSein& sein : core_.Seinen) Walk(sein);
+    for (const TpWissel& wissel : core_.Wissels) points_.emplace_back(&wissel, wissel.Stand);
+  }
+  const ClockValue now = SimClock();
+  auto walks = walks_.begin();
+  for (TpSein& sein : core_.Seinen) SeinBijwerken(sein, *walks++, now);
 }
 
-void SignalAspects::SeinBijwerken(TpSein& sein) {
+void SignalAspects::Vergeten() {
+  DropWalks();
+  restrictionsIndexed_ = false;
+}
+
+void SignalAspects::DropWalks() {
+  walks_.clear();
+  sections_.clear();
+  points_.clear();
+}
+
+bool SignalAspects::WalksValid() const {
+  if (walks_.size() != core_.Seinen.size() || points_.size() != core_.Wissels.size() ||
+      !restrictionsIndexed_ || restrictionCount_ != core_.Snelheidsbeperkingen.size()) {
+    return false;
+  }
+  // Signals are only added while an area loads, before Opstarten forgets the walks.
+  auto point = points_.begin();
+  for (const TpWissel& wissel : core_.Wissels) {
+    if (point->first != &wissel || point->second != wissel.Stand) return false;
+    ++point;
+  }
+  return true;
+}
+
+void SignalAspects::Walk(TpSein& sein) {
+  Walks& walks = walks_.emplace_back();
+  const auto [first, last] =
+      std::equal_range(restrictions_.begin(), restrictions_.end(), &sein, BySignal{});
+  walks.eersteBeperking = static_cast<std::uint32_t>(first - restrictions_.begin());
+  walks.eindeBeperkingen = static_cast<std::uint32_t>(last - restrictions_.begin());
+  const bool isMain = IsMain(sein);
+  if ((!isMain && !sein.Voorsein) || sein.Aansluiting == nullptr) return;
+  walks.volgend = VolgendSein(*sein.Aansluiting, kMainSignal, false);
+  // A combined signal also looks at a distant signal in between.
+  if (isMain && sein.Voorsein) {
+    walks.volgendOfVoorsein = VolgendSein(*sein.Aansluiting, kMainSignal | kDistantSignal, false);
+  }
+  if (!isMain) return;
+  SporenTotSein(*sein.Aansluiting, kMainSignal | kSpeedSign, rails_);
+  for (const TpRail* rail : rails_) {
+    if (rail->MaxSnelheid < 0) continue;
+    if (walks.onbeperkt || rail->MaxSnelheid < walks.snelheid) walks.snelheid = rail->MaxSnelheid;
+    walks.onbeperkt = false;
+  }
+  SporenTotSein(*sein.Aansluiting, kMainSignal, rails_);
+  walks.eersteSectie = static_cast<std::uint32_t>(sections_.size());
+  for (const TpRail* rail : rails_) {
+    const TpMeetpunt* meetpunt = rail->Meetpunt;
+    if (meetpunt == nullptr || meetpunt == sein.Meetpunt) continue;
+    // Rails of one section lie together: each section is looked at once.
+    if (sections_.size() > walks.eersteSectie && sections_.back() == meetpunt) continue;
+    sections_.push_back(meetpunt);
+  }
+  walks.eindeSecties = static_cast<std::uint32_t>(sections_.size());
+}
+
+void SignalAspects::SeinBijwerken(TpSein& sein, const Walks& walks, ClockValue now) {
   const bool isMain = IsMain(sein);
   if (!isMain && !sein.Voorsein) return;
   // A signal placed at no rail end has no track to look at and keeps showing stop.
@@ -74,20 +154,20 @@ void SignalAspects::SeinBijwerken(TpSein& sein) {
   const std::uint8_t previousLamp = LampToestand(sein);
 
   Ahead ahead;
-  ahead.volgend = VolgendSein(*sein.Aansluiting, kMainSignal, false);
+  ahead.volgend = walks.volgend;
   if (ahead.volgend != nullptr) ahead.volgendMeetpunt = ahead.volgend->Meetpunt;
 
-  if (sein.Voorsein) DistantPart(sein, isMain, ahead);
-  if (isMain) LookAtBlock(sein, ahead);
+  if (sein.Voorsein) DistantPart(sein, isMain, ahead, walks);
+  if (isMain) LookAtBlock(walks, ahead);
   if (sein.Autosein) Automatic(sein, ahead);
   if (sein.Bediend) Controlled(sein, ahead);
-  ApplyRestriction(sein, ahead);
-  LampsFail(sein, isMain, previousLamp);
+  ApplyRestriction(sein, ahead, walks);
+  LampsFail(sein, isMain, previousLamp, now);
 
   if (isMain && !(sein.Beeld == previousBeeld)) sein.Gewijzigd = true;
 }
 
-void SignalAspects::DistantPart(TpSein& sein, bool isMain, const Ahead& ahead) {
+void SignalAspects::DistantPart(TpSein& sein, bool isMain, const Ahead& ahead, const Walks& walks) {
   if (!isMain) {
     if (ahead.volgend != nullptr) {
       sein.VoorBeeld = ahead.volgend->Beeld;
@@ -98,7 +178,7 @@ void SignalAspects::DistantPart(TpSein& sein, bool isMain, const Ahead& ahead) {
   }
   // A combined signal also looks at a distant signal in between: it then shows proceed, as the
   // distant signal itself will announce what follows.
-  const TpSein* next = VolgendSein(*sein.Aansluiting, kMainSignal | kDistantSignal, false);
+  const TpSein* next = walks.volgendOfVoorsein;
   if (next == nullptr) {
     sein.VoorBeeld.Veilig = false;
   } else if (next->IsHoofdsein()) {
@@ -109,17 +189,11 @@ void SignalAspects::DistantPart(TpSein& sein, bool isMain, const Ahead& ahead) {
   }
 }
 
-void SignalAspects::LookAtBlock(const TpSein& sein, Ahead& ahead) {
-  SporenTotSein(*sein.Aansluiting, kMainSignal | kSpeedSign, rails_);
-  for (const TpRail* rail : rails_) {
-    if (rail->MaxSnelheid < 0) continue;
-    if (ahead.onbeperkt || rail->MaxSnelheid < ahead.snelheid) ahead.snelheid = rail->MaxSnelheid;
-    ahead.onbeperkt = false;
-  }
-  SporenTotSein(*sein.Aansluiting, kMainSignal, rails_);
-  for (const TpRail* rail : rails_) {
-    const TpMeetpunt* meetpunt = rail->Meetpunt;
-    if (meetpunt != nullptr && meetpunt != sein.Meetpunt && meetpunt->Bezet) {
+void SignalAspects::LookAtBlock(const Walks& walks, Ahead& ahead) const {
+  ahead.onbeperkt = walks.onbeperkt;
+  ahead.snelheid = walks.snelheid;
+  for (std::uint32_t i = walks.eersteSectie; i < walks.eindeSecties; ++i) {
+    if (sections_[i]->Bezet) {
       ahead.blokBezet = true;
       return;
     }
@@ -204,8 +278,9 @@ void SignalAspects::Controlled(TpSein& sein, const Ahead& ahead) {
   }
 }
 
-void SignalAspects::ApplyRestriction(TpSein& sein, const Ahead& ahead) {
-  const std::int32_t beperking = BeperkingOpzoeken(sein, ahead.volgend);
+void SignalAspects::ApplyRestriction(TpSein& sein, const Ahead& ahead, const Walks& walks) {
+  const std::int32_t beperking =
+      Lowest(walks.eersteBeperking, walks.eindeBeperkingen, ahead.volgend);
   if (beperking == 0) {
     sein.Beeld.Veilig = false;
   } else if (beperking > 0) {
@@ -218,8 +293,8 @@ void SignalAspects::ApplyRestriction(TpSein& sein, const Ahead& ahead) {
   }
 }
 
-void SignalAspects::LampsFail(TpSein& sein, bool isMain, std::uint8_t previousLamp) {
-  const ClockValue now = SimClock();
+void SignalAspects::LampsFail(TpSein& sein, bool isMain, std::uint8_t previousLamp,
+                              ClockValue now) {
   if (sein.GroenDefect && now > sein.GroenDefectTot) sein.GroenDefect = false;
   if (sein.GeelDefect && now > sein.GeelDefectTot) sein.GeelDefect = false;
 
@@ -253,14 +328,19 @@ void SignalAspects::LampsFail(TpSein& sein, bool isMain, std::uint8_t previousLa
 std::int32_t SignalAspects::BeperkingOpzoeken(const TpSein& sein, const TpSein* volgendHoofdsein) {
   if (volgendHoofdsein == nullptr) return -1;
   IndexRestrictions();
-  auto bySignal = [](const TpSnelheidsbeperking* b, const TpSein* s) {
-    return std::less<const TpSein*>{}(b->Sein, s);
-  };
-  auto first = std::lower_bound(restrictions_.begin(), restrictions_.end(), &sein, bySignal);
+  const auto [first, last] =
+      std::equal_range(restrictions_.begin(), restrictions_.end(), &sein, BySignal{});
+  return Lowest(static_cast<std::size_t>(first - restrictions_.begin()),
+                static_cast<std::size_t>(last - restrictions_.begin()), volgendHoofdsein);
+}
+
+std::int32_t SignalAspects::Lowest(std::size_t first, std::size_t last,
+                                   const TpSein* volgendHoofdsein) const {
+  if (volgendHoofdsein == nullptr) return -1;
   const TpBeeld& doel = volgendHoofdsein->Beeld;
   std::int32_t laagste = -1;
-  for (auto it = first; it != restrictions_.end() && (*it)->Sein == &sein; ++it) {
-    const TpSnelheidsbeperking& b = **it;
+  for (std::size_t i = first; i < last; ++i) {
+    const TpSnelheidsbeperking& b = *restrictions_[i];
     if (b.Doelsein != volgendHoofdsein) continue;
     const bool geldt = !doel.Veilig || (!doel.Onbeperkt && doel.Snelheid <= b.Triggersnelheid);
     if (geldt && (laagste == -1 || b.Snelheid < laagste)) laagste = b.Snelheid;
@@ -269,14 +349,14 @@ std::int32_t SignalAspects::BeperkingOpzoeken(const TpSein& sein, const TpSein* 
 }
 
 void SignalAspects::IndexRestrictions() {
-  if (restrictionsIndexed_ == core_.Snelheidsbeperkingen.size()) return;
+  if (restrictionsIndexed_ && restrictionCount_ == core_.Snelheidsbeperkingen.size()) return;
   restrictions_.clear();
   for (const TpSnelheidsbeperking& b : core_.Snelheidsbeperkingen) restrictions_.push_back(&b);
-  std::sort(restrictions_.begin(), restrictions_.end(),
-            [](const TpSnelheidsbeperking* a, const TpSnelheidsbeperking* b) {
-              return std::less<const TpSein*>{}(a->Sein, b->Sein);
-            });
-  restrictionsIndexed_ = core_.Snelheidsbeperkingen.size();
+  std::sort(restrictions_.begin(), restrictions_.end(), BySignal{});
+  restrictionsIndexed_ = true;
+  restrictionCount_ = core_.Snelheidsbeperkingen.size();
+  // The walks keep places in the old index.
+  DropWalks();
 }
 
 }  // namespace xolvan

@@ -208,7 +208,8 @@ class TpCore {
   void ClearTimetableAndTrains();
 
   // Phone conversations and the technician.
-  // Conversations keep their address while others come and go; the newest is first.
+  // Conversations keep their address while others come and go; the newest is first. Add and
+  // remove them only through the functions below, which keep TpTrein::AantalGesprekken.
   std::list<TpTelefoongesprek> Telefoongesprekken;
   TpMonteur Monteur;
   // A new call, first in Telefoongesprekken: by the signaller it rings at the party within 20
@@ -219,6 +220,8 @@ class TpCore {
   TpTelefoongesprek* ZoekGesprek(TpBeller beller);
   // Frees every finished call.
   void OpruimenGesprekken();
+  // Frees every call; the trains they refer to must still exist.
+  void GesprekkenWissen();
 
  private:
   // Name look-up for one list, brought up to date on use with the records added to its front

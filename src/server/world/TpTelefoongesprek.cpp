@@ -15,6 +15,7 @@ const TpTrein* TpTelefoongesprek::Trein() const {
 TpTelefoongesprek& TpCore::NieuwGesprek(TpBeller beller, bool doorTreindienstleider, bool direct) {
   TpTelefoongesprek& gesprek = Telefoongesprekken.emplace_front();
   gesprek.Beller = beller;
+  if (const TpTrein* trein = gesprek.Trein()) ++trein->AantalGesprekken;
   gesprek.TerugbelTijd = RandomClockFromNow(2, 4);
   if (doorTreindienstleider) {
     gesprek.Toestand = CallState::CalledRinging;
@@ -27,6 +28,8 @@ TpTelefoongesprek& TpCore::NieuwGesprek(TpBeller beller, bool doorTreindienstlei
 }
 
 TpTelefoongesprek* TpCore::ZoekGesprek(TpBeller beller) {
+  const TpTrein* const* trein = std::get_if<const TpTrein*>(&beller);
+  if (trein != nullptr && *trein != nullptr && (*trein)->AantalGesprekken == 0) return nullptr;
   for (TpTelefoongesprek& gesprek : Telefoongesprekken) {
     if (gesprek.Beller == beller) return &gesprek;
   }
@@ -34,8 +37,18 @@ TpTelefoongesprek* TpCore::ZoekGesprek(TpBeller beller) {
 }
 
 void TpCore::OpruimenGesprekken() {
-  Telefoongesprekken.remove_if(
-      [](const TpTelefoongesprek& gesprek) { return gesprek.Toestand == CallState::Finished; });
+  Telefoongesprekken.remove_if([](const TpTelefoongesprek& gesprek) {
+    if (gesprek.Toestand != CallState::Finished) return false;
+    if (const TpTrein* trein = gesprek.Trein()) --trein->AantalGesprekken;
+    return true;
+  });
+}
+
+void TpCore::GesprekkenWissen() {
+  for (const TpTelefoongesprek& gesprek : Telefoongesprekken) {
+    if (const TpTrein* trein = gesprek.Trein()) --trein->AantalGesprekken;
+  }
+  Telefoongesprekken.clear();
 }
 
 }  // namespace xolvan

@@ -111,6 +111,9 @@ class TpTrein {
   std::int32_t StationSnelheid = -1;
   bool OpZicht = false;     // running on sight: speed signs do not raise its limits
   bool Verwijderd = false;  // joined into another train, to be removed
+  // How many calls of TpCore::Telefoongesprekken this train is the party of, kept by the core's
+  // call functions so that asking whether a train is on the phone walks no list of calls.
+  mutable std::int32_t AantalGesprekken = 0;
 
   void RijplanWissen();
   // Takes the first point off the plan; none when the plan is empty.

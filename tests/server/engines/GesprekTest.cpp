@@ -178,6 +178,33 @@ TEST(Gesprek, DepartingTrainHangsUpBeforeItIsRemoved) {
   EXPECT_FALSE(d.w.commPhysics.GesprekkenBeeindigen(other));
 }
 
+TEST(Gesprek, EachTrainKnowsHowManyCallsItHas) {
+  DriverCall d;
+  TpTrein& other = d.w.Train("5678", "r3", TrainState::Running);
+  d.w.commPhysics.NieuwGesprek(d.train, false, "Later", kKindAcknowledge, false, 1);
+  d.w.commPhysics.NieuwGesprek(d.train, false, "Later", kKindAcknowledge, false, 2);
+  EXPECT_EQ(d.train.AantalGesprekken, 2);
+  EXPECT_EQ(other.AantalGesprekken, 0);
+  EXPECT_TRUE(d.w.commPhysics.ZoekGesprek(d.train));
+  EXPECT_FALSE(d.w.commPhysics.ZoekGesprek(other));
+  EXPECT_EQ(d.w.core.ZoekGesprek(&other), nullptr);
+  EXPECT_FALSE(d.w.commPhysics.ZoekGesprekMetKenmerk(other, 1));
+
+  // A call that never rang ends silently and is freed at the end of the step.
+  d.w.commPhysics.Afbreken(d.train, 1);
+  EXPECT_EQ(d.train.AantalGesprekken, 2) << "still listed until the step frees it";
+  d.w.Run(1);
+  EXPECT_EQ(d.train.AantalGesprekken, 1);
+  EXPECT_FALSE(d.w.commPhysics.ZoekGesprekMetKenmerk(d.train, 1));
+  EXPECT_TRUE(d.w.commPhysics.ZoekGesprekMetKenmerk(d.train, 2));
+
+  d.w.commPhysics.NieuwGesprek(other, false, "Later", kKindAcknowledge, false, 1);
+  d.w.commPhysics.AllesWissen();
+  EXPECT_EQ(d.train.AantalGesprekken, 0);
+  EXPECT_EQ(other.AantalGesprekken, 0);
+  EXPECT_FALSE(d.w.commPhysics.ZoekGesprek(d.train));
+}
+
 TEST(Gesprek, CallOfATrainOutsideEverySectionGoesOnUnheard) {
   DriverCall d;
   d.train.Rail = d.w.core.ZoekRail("r9");

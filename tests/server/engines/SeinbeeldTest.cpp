@@ -248,6 +248,43 @@ TEST(Seinbeelden, RestrictionAppliesWhileTheTargetShowsStopOrALowSpeed) {
   EXPECT_EQ(w.stap.Seinbeelden().BeperkingOpzoeken(w.Sein("S3"), &w.Sein("H0")), -1);
 }
 
+TEST(Seinbeelden, ControlledSignalLooksAtTheRouteThePointsLieInNow) {
+  // Signal 11 leads over r1b (80 km/h) up to 13, or over the crossover rx (40 km/h) and r2b up to
+  // 21: its aspect follows every throw of point 1, there and back.
+  TickWorld w(DoubleTrackArea());
+  w.Start();
+  w.Sein("11").Bediening = SignalCommand::Proceed;
+  TpWissel& wissel = *w.core.ZoekWissel("1");
+  const struct {
+    const char* name;
+    PointPosition stand;
+    const char* expected;
+  } throws[] = {{"straight at start", PointPosition::Straight, "proceed 80"},
+                {"thrown over", PointPosition::Diverging, "proceed 40"},
+                {"thrown back", PointPosition::Straight, "proceed 80"}};
+  for (const auto& t : throws) {
+    SCOPED_TRACE(t.name);
+    if (wissel.Stand != t.stand) {
+      ScriptedRandom draws({0.0, 0.5});  // 3 s, no failure
+      ASSERT_TRUE(w.core.WisselOmzetten(wissel, t.stand));
+    }
+    w.Steps(50);
+    ASSERT_EQ(wissel.Stand, t.stand);
+    EXPECT_EQ(Show(w.Sein("11").Beeld), t.expected);
+  }
+  // With the crossover's far side occupied the signal no longer clears over it.
+  w.Sein("11").Bediening = SignalCommand::Stop;
+  w.trains.occupied = {&w.Rail("r2b")};
+  {
+    ScriptedRandom draws({0.0, 0.5});
+    ASSERT_TRUE(w.core.WisselOmzetten(wissel, PointPosition::Diverging));
+  }
+  w.Steps(50);
+  w.Sein("11").Bediening = SignalCommand::Proceed;
+  w.Steps(1);
+  EXPECT_EQ(Show(w.Sein("11").Beeld), "stop");
+}
+
 TEST(Lampstoringen, MainSignalWithFailedGreenLampShowsStopUntilRepaired) {
   TickWorld w(LineArea());
   w.Start();
