@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "base/StoredRange.h"
+
 namespace xolvan {
 namespace {
 
@@ -20,6 +22,14 @@ std::string DescribeLetter(std::uint8_t letter) {
 
 [[noreturn]] void SavedGameError(const std::string& detail) {
   throw EInOutError("Fout in opgeslagen spel: " + detail + ".");
+}
+
+// The number of records that follow in a saved game; only a damaged file holds a negative one.
+std::int32_t ReadSavedCount(RecordReader& f, const char* what) {
+  const std::int32_t count = ReadInteger(f);
+  if (count < 0)
+    SavedGameError(std::string("ongeldig aantal ") + what + " " + std::to_string(count));
+  return count;
 }
 
 std::string NotFound(const char* kind, const std::string& naam) {
@@ -357,7 +367,7 @@ void WriteSetRoutes(RecordWriter& f, const TvCore& core) {
 }
 
 void ReadSetRoutes(RecordReader& f, TvCore& core) {
-  const std::int32_t count = ReadInteger(f);
+  const std::int32_t count = ReadSavedCount(f, "ingestelde rijwegen");
   for (std::int32_t i = 0; i < count; ++i) {
     const std::string van = ReadString(f);
     const std::string naar = ReadString(f);
@@ -375,23 +385,28 @@ void ReadSetRoutes(RecordReader& f, TvCore& core) {
     entry.Herroepen = ReadBoolean(f);
     entry.HerroepWacht = ReadBoolean(f);
     entry.HerroepTijd = ReadInteger(f);
+    // The release logic adds its phases to this time.
+    if (!StoredClockValid(entry.HerroepTijd)) {
+      SavedGameError("ongeldige herroeptijd " + std::to_string(entry.HerroepTijd) +
+                     " van rijweg van " + van + " naar " + naar);
+    }
     rijweg->VanSein->HerroepKnipper = entry.Herroepen;
 
-    for (std::int32_t k = ReadInteger(f); k > 0; --k) {
+    for (std::int32_t k = ReadSavedCount(f, "wissels"); k > 0; --k) {
       const std::string naam = ReadString(f);
       RequireSaved(core.FindPoint(naam), "wissel", naam).Rijweg = &entry;
     }
-    for (std::int32_t k = ReadInteger(f); k > 0; --k) {
+    for (std::int32_t k = ReadSavedCount(f, "secties"); k > 0; --k) {
       const std::string naam = ReadString(f);
       TvMeetpunt& meetpunt = RequireSaved(core.FindSection(naam), "sectie", naam);
       meetpunt.Rijweg = &entry;
       meetpunt.OnverwachtBezet = ReadBoolean(f);
     }
-    for (std::int32_t k = ReadInteger(f); k > 0; --k) {
+    for (std::int32_t k = ReadSavedCount(f, "beginseinen"); k > 0; --k) {
       const std::string naam = ReadString(f);
       RequireSaved(core.FindSignal(naam), "sein", naam).RijwegVan = &entry;
     }
-    for (std::int32_t k = ReadInteger(f); k > 0; --k) {
+    for (std::int32_t k = ReadSavedCount(f, "eindseinen"); k > 0; --k) {
       const std::string naam = ReadString(f);
       RequireSaved(core.FindSignal(naam), "sein", naam).RijwegNaar = &entry;
     }
@@ -420,18 +435,18 @@ void WriteElementStates(RecordWriter& f, const TvCore& core) {
 }
 
 void ReadElementStates(RecordReader& f, int savedVersion, TvCore& core) {
-  for (std::int32_t k = ReadInteger(f); k > 0; --k) {
+  for (std::int32_t k = ReadSavedCount(f, "wissels"); k > 0; --k) {
     const std::string naam = ReadString(f);
     TvWissel& wissel = RequireSaved(core.FindPoint(naam), "wissel", naam);
     wissel.GevraagdeStand = PositionFromFile(ReadByte(f));
     wissel.RijwegVerhinderd = ReadBoolean(f);
   }
-  for (std::int32_t k = ReadInteger(f); k > 0; --k) {
+  for (std::int32_t k = ReadSavedCount(f, "wisselgroepen"); k > 0; --k) {
     const std::string naam = ReadString(f);
     TvWisselGroep& groep = RequireSaved(core.FindPointGroup(naam), "wisselgroep", naam);
     groep.BedieningVerhinderd = ReadBoolean(f);
   }
-  for (std::int32_t k = ReadInteger(f); k > 0; --k) {
+  for (std::int32_t k = ReadSavedCount(f, "secties"); k > 0; --k) {
     const std::string naam = ReadString(f);
     TvMeetpunt& meetpunt = RequireSaved(core.FindSection(naam), "sectie", naam);
     meetpunt.Bezet = ReadBoolean(f);

@@ -386,7 +386,10 @@ class DefinitionLine {
       case 3:
         return FindRail(word, entry_->Rail);
       case 4:
-        return ParseReal(word, entry_->Afstand) || Refuse("Afstand is geen getal.");
+        if (!ParseReal(word, entry_->Afstand)) return Refuse("Afstand is geen getal.");
+        // A train set down off its rail would be placed, and looked ahead from, nowhere.
+        return (entry_->Afstand >= 0 && entry_->Afstand <= entry_->Rail->Lengte) ||
+               Refuse("Afstand ligt niet op de rail.");
       case 5:
         return TravelDirection(word, entry_->Richting);
       case 6:

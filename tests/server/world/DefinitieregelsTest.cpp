@@ -104,6 +104,8 @@ const LineCase kLineCases[] = {
     {"entry: line ends before the rail", "vs V j", nullptr},
     {"entry: distance not a number", "vs V j A x", "Afstand is geen getal."},
     {"entry: distance infinite", "vs V j A inf", "Afstand is geen getal."},
+    {"entry: distance before the rail's begin", "vs V j A -1", "Afstand ligt niet op de rail."},
+    {"entry: distance beyond the rail's end", "vs V j A 100.5", "Afstand ligt niet op de rail."},
     {"entry: direction neither a nor v", "vs V j A 1 x",
      "Richting moet a (van achteruit) of v (van vooruit) zijn."},
     {"entry: mode neither r nor s", "vs V j A 1 v x",
