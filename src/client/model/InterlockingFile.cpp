@@ -27,8 +27,9 @@ std::string DescribeLetter(std::uint8_t letter) {
 // The number of records that follow in a saved game; only a damaged file holds a negative one.
 std::int32_t ReadSavedCount(RecordReader& f, const char* what) {
   const std::int32_t count = ReadInteger(f);
-  if (count < 0)
+  if (count < 0) {
     SavedGameError(std::string("ongeldig aantal ") + what + " " + std::to_string(count));
+  }
   return count;
 }
 
