@@ -1,14 +1,14 @@
 // The long day on the sample, in a short form: the timetable repeated by copying it hours later
-// with new train numbers, and a run of the first hours with failures and process plans, nobody at
-// the desk. `./dev soak` runs the whole day.
+// with new train numbers, and a run of the first hours with the process plans, once with failures
+// and nobody at the desk, once with the failures off. `./dev soak` runs the whole day.
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "Soak.h"
+#include "support/TestSupport.h"
 
 namespace xolvan::soak {
 namespace {
@@ -59,25 +59,42 @@ TEST(SoakDay, CopiesPlanLinesWithTheirTrainsAndKeepsTracks) {
             "27401 A 24:17 24:12 20 1 - 27403 -\n");
 }
 
-// Two hours with the failures of "Storingen": the simulation keeps running, no error box, and the
-// heap of the second hour stays near that of the first.
-TEST(SoakDay, ShortDayRunsWithFailuresWithoutErrorsOrGrowth) {
+// Two hours in either form: the simulation keeps running, no error box, and the heap of the second
+// hour stays near that of the first. With the failures off the traffic flows: the trains that
+// entered also leave.
+TEST(SoakDay, ShortDayRunsWithoutErrorsOrGrowth) {
   const char* sampleDir = std::getenv("XOLVAN_SAMPLE_DIR");
   ASSERT_NE(sampleDir, nullptr);
-  Settings settings;
-  settings.sampleDir = sampleDir;
-  settings.workDir = (std::filesystem::temp_directory_path() / "xolvan-soak-test").string();
-  settings.duration = 2 * 3600;
-  settings.seed = 3;
-  const Figures figures = soak::Run(settings);
-  std::filesystem::remove_all(settings.workDir);
+  struct Case {
+    const char* form;
+    bool failuresOff;
+    int leftAtLeast;
+  };
+  const Case cases[] = {
+      {"failures on, nobody signalling", false, 5},
+      {"failures off", true, 18},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.form);
+    // Its own folder: other test runs may soak at the same time.
+    const test::TempDir work;
+    Settings settings;
+    settings.sampleDir = sampleDir;
+    settings.workDir = work.Path().string();
+    settings.duration = 2 * 3600;
+    settings.seed = 3;
+    settings.failuresOff = c.failuresOff;
+    const Figures figures = soak::Run(settings);
 
-  EXPECT_TRUE(figures.reachedEnd);
-  for (const std::string& error : figures.errors) ADD_FAILURE() << error;
-  EXPECT_GT(figures.trainsEntered, 10);
-  EXPECT_TRUE(HeapHeld(figures, 0.10))
-      << figures.heapAfterFirstHour << " bytes after the first hour, " << figures.heapAtEnd
-      << " at the end";
+    EXPECT_TRUE(figures.reachedEnd);
+    for (const std::string& error : figures.errors) ADD_FAILURE() << error;
+    EXPECT_GT(figures.trainsEntered, 10);
+    EXPECT_GE(figures.trainsLeft, c.leftAtLeast);
+    EXPECT_EQ(figures.trainsCrashed, 0);
+    EXPECT_TRUE(HeapHeld(figures, 0.10))
+        << figures.heapAfterFirstHour << " bytes after the first hour, " << figures.heapAtEnd
+        << " at the end";
+  }
 }
 
 }  // namespace

@@ -201,6 +201,8 @@ constexpr ClockValue kHour = 3600;
 // order.
 constexpr ClockValue kCopyShift = 4 * kHour;
 constexpr const char* kPlans[] = {"Vennebroek.xvp", "Heidewolde.xvp"};
+// What a player types to run without failures.
+constexpr const char* kFailuresOffCommand = "VrijeBaanModusAan";
 
 // Writes the day's timetable and plans into the work folder; returns the timetable's path.
 std::string WriteDay(const Settings& settings) {
@@ -317,6 +319,10 @@ Figures Run(const Settings& settings, const std::function<void(const Figures&)>&
   } catch (const std::exception& e) {
     figures.errors.push_back(std::string("setting up the run failed: ") + e.what());
     return figures;
+  }
+  if (settings.failuresOff) {
+    host.SetInvoer(kFailuresOffCommand);
+    host.ExecuteCommandLine();
   }
 
   figures.start = SimClock();

@@ -3,6 +3,12 @@
 // one long day, the "Storingen" scenario on top of the default failures, nobody at the desk but the
 // process plans. The run watches for what a player would notice in the end: the simulation
 // stopping, an error box, and the heap growing while the day goes on.
+//
+// With nobody at the desk the failures jam the area within a few hours: a failed section or point
+// holds a route that only a signaller's hands free again, the trains queue back to the entry
+// points and no further train can enter. So the day also runs in a second form, in which the
+// signaller switches the failures off at the start as a player can ("VrijeBaanModusAan" on the
+// command line), and the process plans keep the traffic flowing all day.
 
 #include <cstddef>
 #include <cstdint>
@@ -33,6 +39,7 @@ struct Settings {
   std::string workDir;    // where the repeated timetable and plans are written
   ClockValue duration = 24 * 3600;
   std::uint64_t seed = 1;
+  bool failuresOff = false;  // the second form: "VrijeBaanModusAan" typed at the start
 };
 
 struct Figures {

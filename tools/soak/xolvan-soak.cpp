@@ -1,8 +1,9 @@
 // A simulated day on the bundled sample with failures and process plans, and nobody at the desk:
-//   xolvan-soak SAMPLE_DIR [--hours N] [--seed N] [--work DIR]
-// SAMPLE_DIR is the compiled sample (build/<type>/data/sample). Prints the figures of every hour
-// and ends with status 0 only when the day ran to its end without an error box and the heap at the
-// end is within 10 % of the heap after the first hour.
+//   xolvan-soak SAMPLE_DIR [--hours N] [--seed N] [--work DIR] [--failures-off]
+// SAMPLE_DIR is the compiled sample (build/<type>/data/sample). With --failures-off the failures
+// are switched off at the start, as a player can, so that the traffic keeps flowing all day.
+// Prints the figures of every hour and ends with status 0 only when the day ran to its end without
+// an error box and the heap at the end is within 10 % of the heap after the first hour.
 
 #include <charconv>
 #include <chrono>
@@ -17,6 +18,8 @@
 namespace {
 
 constexpr double kHeapTolerance = 0.10;
+constexpr const char* kUsage =
+    "usage: xolvan-soak SAMPLE_DIR [--hours N] [--seed N] [--work DIR] [--failures-off]\n";
 
 bool ParseNumber(std::string_view text, long& value) {
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -50,15 +53,17 @@ int main(int argc, char** argv) {
       }
     } else if (arg == "--work" && hasValue) {
       settings.workDir = argv[++i];
+    } else if (arg == "--failures-off") {
+      settings.failuresOff = true;
     } else if (!arg.starts_with("--") && settings.sampleDir.empty()) {
       settings.sampleDir = arg;
     } else {
-      std::cerr << "usage: xolvan-soak SAMPLE_DIR [--hours N] [--seed N] [--work DIR]\n";
+      std::cerr << kUsage;
       return 2;
     }
   }
   if (settings.sampleDir.empty()) {
-    std::cerr << "usage: xolvan-soak SAMPLE_DIR [--hours N] [--seed N] [--work DIR]\n";
+    std::cerr << kUsage;
     return 2;
   }
   if (settings.workDir.empty()) {
@@ -74,8 +79,10 @@ int main(int argc, char** argv) {
   for (const std::string& warning : figures.warnings) std::cout << "warning: " << warning << '\n';
   for (const std::string& error : figures.errors) std::cout << "error: " << error << '\n';
   const bool heapHeld = xolvan::soak::HeapHeld(figures, kHeapTolerance);
-  std::cout << "simulated " << xolvan::FormatClock(figures.start, true) << " to "
-            << xolvan::FormatClock(figures.end, true) << " in " << wall.count() << " s\n"
+  // The clock shows the time of day; a whole day is told by its length.
+  std::cout << (settings.failuresOff ? "failures off" : "failures on, nobody signalling")
+            << ": simulated " << (figures.end - figures.start) / 3600.0 << " h from "
+            << xolvan::FormatClock(figures.start, true) << " in " << wall.count() << " s\n"
             << "trains entered " << figures.trainsEntered << ", left " << figures.trainsLeft
             << ", crashed " << figures.trainsCrashed << '\n'
             << "heap after the first hour " << figures.heapAfterFirstHour << " bytes, at the end "
