@@ -151,7 +151,15 @@ class SectionReader {
     }
   }
 
+  // A field's direction is 1 or 2, 0 for none; the routes claim it from the server as it stands.
+  void RequireDirection(const IlRecord& r) {
+    if (r.richting > 2) {
+      SectionError("ongeldige richting " + std::to_string(r.richting) + " in " + EntryPlace(r));
+    }
+  }
+
   void ApplySignal(const IlRecord& r) {
+    if (version_ >= 3) RequireDirection(r);
     TvSein& sein = core_.CreateSignal(r.naam, r.rijwegPunt);
     sein.AankondigMeetpunt = OptionalSection(r.aankondiging);
     sein.TnvMeetpunt = OptionalSection(r.tnv);
@@ -165,6 +173,7 @@ class SectionReader {
   void ApplyRoute(const IlRecord& r) {
     TvSein* vanSein = core_.FindSignal(r.vanSein);
     if (!vanSein) SectionError(NotFound("sein", r.vanSein));
+    RequireDirection(r);
     TvRijweg& rijweg = core_.CreateRoute(*vanSein, r.naam);
     rijweg.TnvMeetpunt = OptionalSection(r.tnv);
     rijweg.NaarSein = r.eindSein.empty() ? nullptr : core_.FindSignal(r.eindSein);
