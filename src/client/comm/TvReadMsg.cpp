@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "base/MsgFields.h"
+#include "base/StoredRange.h"
 #include "client/comm/TvSendMsg.h"
 #include "client/model/TvCore.h"
 
@@ -164,7 +165,8 @@ void TvReadMsg::ReadOverweg(TvCore& core, std::string_view args) {
 }
 
 // The record lives only for the event. A kind or delay the reader cannot read gives no event:
-// the process plans would otherwise take a made-up delay for the train.
+// the process plans would otherwise take a made-up delay for the train. They add the delay to set
+// times, so one beyond any stored delay is not read either.
 void TvReadMsg::ReadTreinInfo(std::string_view args) {
   TvTreinInfo info;
   info.Treinnummer = NextField(args);
@@ -177,7 +179,7 @@ void TvReadMsg::ReadTreinInfo(std::string_view args) {
     return;
   }
   const std::optional<std::int32_t> vertraging = WholeDecimal(NextField(args));
-  if (!vertraging) return;
+  if (!vertraging || !StoredDelayValid(*vertraging)) return;
   info.Vertraging = *vertraging;
   info.Post = args;
   Raise(OnTreinInfo, info);

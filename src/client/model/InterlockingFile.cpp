@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "base/StoredRange.h"
+
 namespace xolvan {
 namespace {
 
@@ -20,6 +22,15 @@ std::string DescribeLetter(std::uint8_t letter) {
 
 [[noreturn]] void SavedGameError(const std::string& detail) {
   throw EInOutError("Fout in opgeslagen spel: " + detail + ".");
+}
+
+// The number of records that follow in a saved game; only a damaged file holds a negative one.
+std::int32_t ReadSavedCount(RecordReader& f, const char* what) {
+  const std::int32_t count = ReadInteger(f);
+  if (count < 0) {
+    SavedGameError(std::string("ongeldig aantal ") + what + " " + std::to_string(count));
+  }
+  return count;
 }
 
 std::string NotFound(const char* kind, const std::string& naam) {
@@ -140,7 +151,15 @@ class SectionReader {
     }
   }
 
+  // A field's direction is 1 or 2, 0 for none; the routes claim it from the server as it stands.
+  void RequireDirection(const IlRecord& r) {
+    if (r.richting > 2) {
+      SectionError("ongeldige richting " + std::to_string(r.richting) + " in " + EntryPlace(r));
+    }
+  }
+
   void ApplySignal(const IlRecord& r) {
+    if (version_ >= 3) RequireDirection(r);
     TvSein& sein = core_.CreateSignal(r.naam, r.rijwegPunt);
     sein.AankondigMeetpunt = OptionalSection(r.aankondiging);
     sein.TnvMeetpunt = OptionalSection(r.tnv);
@@ -154,6 +173,7 @@ class SectionReader {
   void ApplyRoute(const IlRecord& r) {
     TvSein* vanSein = core_.FindSignal(r.vanSein);
     if (!vanSein) SectionError(NotFound("sein", r.vanSein));
+    RequireDirection(r);
     TvRijweg& rijweg = core_.CreateRoute(*vanSein, r.naam);
     rijweg.TnvMeetpunt = OptionalSection(r.tnv);
     rijweg.NaarSein = r.eindSein.empty() ? nullptr : core_.FindSignal(r.eindSein);
@@ -357,7 +377,7 @@ void WriteSetRoutes(RecordWriter& f, const TvCore& core) {
 }
 
 void ReadSetRoutes(RecordReader& f, TvCore& core) {
-  const std::int32_t count = ReadInteger(f);
+  const std::int32_t count = ReadSavedCount(f, "ingestelde rijwegen");
   for (std::int32_t i = 0; i < count; ++i) {
     const std::string van = ReadString(f);
     const std::string naar = ReadString(f);
@@ -375,23 +395,28 @@ void ReadSetRoutes(RecordReader& f, TvCore& core) {
     entry.Herroepen = ReadBoolean(f);
     entry.HerroepWacht = ReadBoolean(f);
     entry.HerroepTijd = ReadInteger(f);
+    // The release logic adds its phases to this time.
+    if (!StoredClockValid(entry.HerroepTijd)) {
+      SavedGameError("ongeldige herroeptijd " + std::to_string(entry.HerroepTijd) +
+                     " van rijweg van " + van + " naar " + naar);
+    }
     rijweg->VanSein->HerroepKnipper = entry.Herroepen;
 
-    for (std::int32_t k = ReadInteger(f); k > 0; --k) {
+    for (std::int32_t k = ReadSavedCount(f, "wissels"); k > 0; --k) {
       const std::string naam = ReadString(f);
       RequireSaved(core.FindPoint(naam), "wissel", naam).Rijweg = &entry;
     }
-    for (std::int32_t k = ReadInteger(f); k > 0; --k) {
+    for (std::int32_t k = ReadSavedCount(f, "secties"); k > 0; --k) {
       const std::string naam = ReadString(f);
       TvMeetpunt& meetpunt = RequireSaved(core.FindSection(naam), "sectie", naam);
       meetpunt.Rijweg = &entry;
       meetpunt.OnverwachtBezet = ReadBoolean(f);
     }
-    for (std::int32_t k = ReadInteger(f); k > 0; --k) {
+    for (std::int32_t k = ReadSavedCount(f, "beginseinen"); k > 0; --k) {
       const std::string naam = ReadString(f);
       RequireSaved(core.FindSignal(naam), "sein", naam).RijwegVan = &entry;
     }
-    for (std::int32_t k = ReadInteger(f); k > 0; --k) {
+    for (std::int32_t k = ReadSavedCount(f, "eindseinen"); k > 0; --k) {
       const std::string naam = ReadString(f);
       RequireSaved(core.FindSignal(naam), "sein", naam).RijwegNaar = &entry;
     }
@@ -420,18 +445,18 @@ void WriteElementStates(RecordWriter& f, const TvCore& core) {
 }
 
 void ReadElementStates(RecordReader& f, int savedVersion, TvCore& core) {
-  for (std::int32_t k = ReadInteger(f); k > 0; --k) {
+  for (std::int32_t k = ReadSavedCount(f, "wissels"); k > 0; --k) {
     const std::string naam = ReadString(f);
     TvWissel& wissel = RequireSaved(core.FindPoint(naam), "wissel", naam);
     wissel.GevraagdeStand = PositionFromFile(ReadByte(f));
     wissel.RijwegVerhinderd = ReadBoolean(f);
   }
-  for (std::int32_t k = ReadInteger(f); k > 0; --k) {
+  for (std::int32_t k = ReadSavedCount(f, "wisselgroepen"); k > 0; --k) {
     const std::string naam = ReadString(f);
     TvWisselGroep& groep = RequireSaved(core.FindPointGroup(naam), "wisselgroep", naam);
     groep.BedieningVerhinderd = ReadBoolean(f);
   }
-  for (std::int32_t k = ReadInteger(f); k > 0; --k) {
+  for (std::int32_t k = ReadSavedCount(f, "secties"); k > 0; --k) {
     const std::string naam = ReadString(f);
     TvMeetpunt& meetpunt = RequireSaved(core.FindSection(naam), "sectie", naam);
     meetpunt.Bezet = ReadBoolean(f);

@@ -131,6 +131,16 @@ class DefinitionLine {
   bool Number(std::string_view word, std::int32_t& value, const char* message) {
     return ParseInteger(word, value) || Refuse(message);
   }
+  // A field's direction: 0 for none, 1 or 2. A larger number would be cut to a byte and taken for
+  // another direction.
+  bool Direction(std::string_view word, std::uint8_t& value, const char* notANumber,
+                 const char* outOfRange) {
+    std::int32_t direction = 0;
+    if (!Number(word, direction, notANumber)) return false;
+    if (direction < 0 || direction > 2) return Refuse(outOfRange);
+    value = static_cast<std::uint8_t>(direction);
+    return true;
+  }
   // A number, or "-" for a value that keeps its default.
   bool OptionalNumber(std::string_view word, std::int32_t& value, const char* message) {
     return IsNotGiven(word) || Number(word, value, message);
@@ -241,9 +251,11 @@ class DefinitionLine {
       field_->Naam = std::string(word);
       return true;
     }
-    std::int32_t direction = 0;
-    if (!Number(word, direction, "Standaardrichting is geen getal.")) return false;
-    field_->StandaardRichting = field_->Richting = static_cast<std::uint8_t>(direction);
+    if (!Direction(word, field_->StandaardRichting, "Standaardrichting is geen getal.",
+                   "Standaardrichting moet 0, 1 of 2 zijn.")) {
+      return false;
+    }
+    field_->Richting = field_->StandaardRichting;
     return true;
   }
 
@@ -345,6 +357,9 @@ class DefinitionLine {
       return Refuse(
           "Stand voor rijrichtingsveld: Is geen getal, of er is geen rijrichtingsveld opgegeven.");
     }
+    if (direction < 0 || direction > 2) {
+      return Refuse("Stand voor rijrichtingsveld moet 0, 1 of 2 zijn.");
+    }
     signal_->ErlaubnisStand = static_cast<std::uint8_t>(direction);
     signalDirectionGiven_ = true;
     return true;
@@ -386,7 +401,10 @@ class DefinitionLine {
       case 3:
         return FindRail(word, entry_->Rail);
       case 4:
-        return ParseReal(word, entry_->Afstand) || Refuse("Afstand is geen getal.");
+        if (!ParseReal(word, entry_->Afstand)) return Refuse("Afstand is geen getal.");
+        // A train set down off its rail would be placed, and looked ahead from, nowhere.
+        return (entry_->Afstand >= 0 && entry_->Afstand <= entry_->Rail->Lengte) ||
+               Refuse("Afstand ligt niet op de rail.");
       case 5:
         return TravelDirection(word, entry_->Richting);
       case 6:
@@ -399,7 +417,9 @@ class DefinitionLine {
         }
         return true;
       case 7:
-        return Number(word, entry_->Startsnelheid, "Startsnelheid is geen getal.");
+        if (!Number(word, entry_->Startsnelheid, "Startsnelheid is geen getal.")) return false;
+        // A train entering with a negative speed would run backwards; a saved game refuses it.
+        return entry_->Startsnelheid >= 0 || Refuse("Startsnelheid mag niet negatief zijn.");
       case 8:
         return Number(word, entry_->Baanvaksnelheid, "Baanvaksnelheid is geen getal.");
       case 9:
@@ -409,10 +429,8 @@ class DefinitionLine {
           return entry_->Erlaubnis == nullptr ||
                  Refuse("Rijrichting opgegeven zonder bijbehorend rijrichtingsveld.");
         }
-        std::int32_t direction = 0;
-        if (!Number(word, direction, "Rijrichting is geen getal.")) return false;
-        entry_->ErlaubnisRichting = static_cast<std::uint8_t>(direction);
-        return true;
+        return Direction(word, entry_->ErlaubnisRichting, "Rijrichting is geen getal.",
+                         "Rijrichting moet 0, 1 of 2 zijn.");
       }
     }
   }

@@ -17,6 +17,9 @@ namespace xolvan {
 namespace {
 
 constexpr std::size_t kMaxWords = 11;
+// Far beyond any real unit, and small enough that the lengths of a whole train add up safely.
+constexpr double kLongestUnit = 10000;
+constexpr double kHighestCw = 100;
 
 bool IsBlank(char ch) {
   return ch == ' ' || ch == '\t';
@@ -83,9 +86,16 @@ TpWagon ReadUnitLine(const std::vector<std::string_view>& words) {
       {&TpWagon::Remkracht, 1000, "Remkracht van materieel is geen getal: "},
       {&TpWagon::MaxSnelheid, 1, "Maximumsnelheid van materieel is geen getal: "},
   };
+  constexpr std::size_t kSpeedWord = 6;
 
-  if (words.size() > 1 && !ParseReal(words[1], wagon.Lengte)) {
-    Refuse("Materieellengte is geen getal: " + std::string(words[1]));
+  if (words.size() > 1) {
+    if (!ParseReal(words[1], wagon.Lengte)) {
+      Refuse("Materieellengte is geen getal: " + std::string(words[1]));
+    }
+    // A train's length is the sum of its units' and is walked over the rails under it.
+    if (wagon.Lengte < 0 || wagon.Lengte > kLongestUnit) {
+      Refuse("Materieellengte moet tussen 0 en 10000 m liggen: " + std::string(words[1]));
+    }
   }
   for (std::size_t i = 0; i < std::size(kWholeFields) && i + 2 < words.size(); ++i) {
     const WholeField& f = kWholeFields[i];
@@ -93,8 +103,19 @@ TpWagon ReadUnitLine(const std::vector<std::string_view>& words) {
       Refuse(f.message + std::string(words[i + 2]));
     }
   }
-  if (words.size() > 7 && !ParseReal(words[7], wagon.Cw)) {
-    Refuse("cw-Waarde van materieel is geen getal: " + std::string(words[7]));
+  // -1 is no limit; a lower speed would be taken for a limit no train can keep.
+  if (words.size() > kSpeedWord && wagon.MaxSnelheid < -1) {
+    Refuse("Maximumsnelheid van materieel mag niet kleiner dan -1 zijn: " +
+           std::string(words[kSpeedWord]));
+  }
+  if (words.size() > 7) {
+    if (!ParseReal(words[7], wagon.Cw)) {
+      Refuse("cw-Waarde van materieel is geen getal: " + std::string(words[7]));
+    }
+    // Negative drag would push a train on without end.
+    if (wagon.Cw < 0 || wagon.Cw > kHighestCw) {
+      Refuse("cw-Waarde van materieel moet tussen 0 en 100 liggen: " + std::string(words[7]));
+    }
   }
   if (words.size() > 8) wagon.Elektrisch = ParseFlag(words[8]);
   if (words.size() > 9) wagon.StuurstandVoor = ParseFlag(words[9]);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <string>
 
 #include "client/interlocking/SectionBytes.h"
@@ -119,9 +120,9 @@ TEST(SavedSetRoutes, NamesAreMatchedAsTheModelMatchesThem) {
 }
 
 TEST(SavedSetRoutes, DamagedBlocksAreRefused) {
-  auto header = [](SectionBytes& b, std::uint8_t toestand) {
+  auto header = [](SectionBytes& b, std::uint8_t toestand, std::int32_t herroepTijd = -1) {
     b.Int(1).Text("r1").Text("r2").Bool(false).Bool(false).Byte(toestand);
-    b.Bool(false).Bool(false).Int(-1);
+    b.Bool(false).Bool(false).Int(herroepTijd);
   };
   struct Case {
     const char* what;
@@ -157,6 +158,19 @@ TEST(SavedSetRoutes, DamagedBlocksAreRefused) {
          b.Int(0).Int(0);
        },
        "Onverwacht einde van het bestand."},
+      {"negative number of routes", [](SectionBytes& b) { b.Int(-1); },
+       "Fout in opgeslagen spel: ongeldig aantal ingestelde rijwegen -1."},
+      {"cancel time that would overflow",
+       [&](SectionBytes& b) { header(b, 0, std::numeric_limits<std::int32_t>::max()); },
+       "Fout in opgeslagen spel: ongeldige herroeptijd 2147483647 van rijweg van r1 naar r2."},
+      {"cancel time before the first day", [&](SectionBytes& b) { header(b, 0, -2); },
+       "Fout in opgeslagen spel: ongeldige herroeptijd -2 van rijweg van r1 naar r2."},
+      {"negative number of sections",
+       [&](SectionBytes& b) {
+         header(b, 0);
+         b.Int(0).Int(-3);
+       },
+       "Fout in opgeslagen spel: ongeldig aantal secties -3."},
   };
   for (const Case& c : cases) {
     SectionBytes b;

@@ -59,6 +59,8 @@ const LineCase kLineCases[] = {
     {"crossing: too many", "x A e B b C b A b 1", "Te veel parameters."},
     {"field: default not a number", "e G x", "Standaardrichting is geen getal."},
     {"field: too many, with full stop", "e G 1 2", "Te veel parameters."},
+    {"field: default past the directions", "e G 258", "Standaardrichting moet 0, 1 of 2 zijn."},
+    {"field: default negative", "e G -1", "Standaardrichting moet 0, 1 of 2 zijn."},
     {"section: rail unknown", "m Q M", "Rail Q niet gevonden."},
     {"section: field unknown", "m A M Q", "Rijrichtingsveld Q niet gevonden."},
     {"section: too many, without full stop", "m A M F x", "Te veel parameters"},
@@ -73,6 +75,10 @@ const LineCase kLineCases[] = {
      "Stand voor rijrichtingsveld: Is geen getal, of er is geen rijrichtingsveld opgegeven."},
     {"signal: direction not a number", "s A e B b S j F x",
      "Stand voor rijrichtingsveld: Is geen getal, of er is geen rijrichtingsveld opgegeven."},
+    {"signal: direction past the directions", "s A e B b S j F 257",
+     "Stand voor rijrichtingsveld moet 0, 1 of 2 zijn."},
+    {"signal: direction negative", "s A e B b S j F -1",
+     "Stand voor rijrichtingsveld moet 0, 1 of 2 zijn."},
     {"signal: field without direction", "s A e B b S j F -",
      "Als een sein aan een rijrichtingsveld gekoppeld wordt, moet ook een richting worden "
      "opgegeven."},
@@ -104,14 +110,21 @@ const LineCase kLineCases[] = {
     {"entry: line ends before the rail", "vs V j", nullptr},
     {"entry: distance not a number", "vs V j A x", "Afstand is geen getal."},
     {"entry: distance infinite", "vs V j A inf", "Afstand is geen getal."},
+    {"entry: distance before the rail's begin", "vs V j A -1", "Afstand ligt niet op de rail."},
+    {"entry: distance beyond the rail's end", "vs V j A 100.5", "Afstand ligt niet op de rail."},
     {"entry: direction neither a nor v", "vs V j A 1 x",
      "Richting moet a (van achteruit) of v (van vooruit) zijn."},
     {"entry: mode neither r nor s", "vs V j A 1 v x",
      "Modus moet r (van rijdend) of s (van stilstaand) zijn."},
     {"entry: start speed not a number", "vs V j A 1 v r x", "Startsnelheid is geen getal."},
+    {"entry: start speed negative", "vs V j A 1 v r -5", "Startsnelheid mag niet negatief zijn."},
     {"entry: line speed not a number", "vs V j A 1 v r 0 x", "Baanvaksnelheid is geen getal."},
     {"entry: field unknown", "vs V j A 1 v r 0 0 Q", "Rijrichtingsveld Q niet gevonden."},
     {"entry: field direction not a number", "vs V j A 1 v r 0 0 F x", "Rijrichting is geen getal."},
+    {"entry: field direction past the directions", "vs V j A 1 v r 0 0 F 257",
+     "Rijrichting moet 0, 1 of 2 zijn."},
+    {"entry: field direction negative", "vs V j A 1 v r 0 0 - -255",
+     "Rijrichting moet 0, 1 of 2 zijn."},
     {"entry: field without direction", "vs V j A 1 v r 0 0 F -",
      "Rijrichting opgegeven zonder bijbehorend rijrichtingsveld."},
     {"entry: direction without field", "vs V j A 1 v r 0 0 - 1", nullptr},
@@ -270,7 +283,7 @@ TEST(Definitieregels, DiamondCrossingFillsAllFourEnds) {
 TEST(Definitieregels, SignalTakesEveryField) {
   TpCore core;
   test::LoadLines(core, kBase);
-  ASSERT_TRUE(core.RegelVerwerken("s A e B b S2 J F 258 - j 60 n 3 Utrecht"));
+  ASSERT_TRUE(core.RegelVerwerken("s A e B b S2 J F 2 - j 60 n 3 Utrecht"));
   TpSein& sein = core.Seinen.front();
   EXPECT_EQ(sein.Naam, "S2");
   EXPECT_EQ(sein.Aansluiting, core.ZoekRail("A")->EindAansluiting);
@@ -278,7 +291,7 @@ TEST(Definitieregels, SignalTakesEveryField) {
   EXPECT_TRUE(sein.Bediend);
   EXPECT_FALSE(sein.Autosein);
   EXPECT_EQ(sein.Erlaubnis, core.ZoekErlaubnis("F"));
-  EXPECT_EQ(sein.ErlaubnisStand, 2);  // low eight bits of 258
+  EXPECT_EQ(sein.ErlaubnisStand, 2);
   EXPECT_EQ(sein.MaxSnelheid, -1);
   EXPECT_TRUE(sein.Voorsein);
   EXPECT_EQ(sein.Snelheidsaankondiging, 60);
@@ -302,8 +315,8 @@ TEST(Definitieregels, SignalTakesEveryField) {
 TEST(Definitieregels, OtherRecordsTakeTheirFields) {
   TpCore core;
   test::LoadLines(core, kBase);
-  test::LoadLines(core, {"e G 258", "m B MB G", "m C MC G", "b SA 40 SA 60", "o OW",
-                         "vs V n B 1.5e1 A S 3 4 G 257", "vs W", "vd C a"});
+  test::LoadLines(core, {"e G 2", "m B MB G", "m C MC G", "b SA 40 SA 60", "o OW",
+                         "vs V n B 1.5e1 A S 3 4 G 1", "vs W", "vd C a"});
   TpErlaubnis& g = *core.ZoekErlaubnis("G");
   EXPECT_EQ(g.StandaardRichting, 2);
   EXPECT_EQ(g.Richting, 2);

@@ -45,6 +45,15 @@ TEST(Materieelregels, RefusedLinesNameTheWord) {
        "Te veel parameters voor materieel opgegeven"},
       {"weight beyond range", "mD 20 2147484", "Gewicht van materieel is geen getal: 2147484"},
       {"length beyond range", "mD 1e999", "Materieellengte is geen getal: 1e999"},
+      {"negative length", "mD -0.5", "Materieellengte moet tussen 0 en 10000 m liggen: -0.5"},
+      {"length past any unit", "mD 1e300",
+       "Materieellengte moet tussen 0 en 10000 m liggen: 1e300"},
+      {"speed below no limit", "mD 20 80 1 2 3 -2",
+       "Maximumsnelheid van materieel mag niet kleiner dan -1 zijn: -2"},
+      {"negative cw", "mD 20 80 1 2 3 4 -0.1",
+       "cw-Waarde van materieel moet tussen 0 en 100 liggen: -0.1"},
+      {"cw past any shape", "mD 20 80 1 2 3 4 1e9",
+       "cw-Waarde van materieel moet tussen 0 en 100 liggen: 1e9"},
   };
   for (const Case& c : cases) EXPECT_EQ(RefusalOf(c.line), c.message) << c.name;
 }
