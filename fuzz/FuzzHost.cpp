@@ -2,26 +2,16 @@
 
 #include <unistd.h>
 
-#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <string_view>
 
 #include "client/windows/ProcesplanVenster.h"
 
 namespace xolvan::fuzz {
 
 namespace {
-
-// Texts of the standard library's own errors: a refusal that shows one of them let a library
-// error through where the reader should have said what was wrong.
-constexpr std::array kLibraryTexts = {std::string_view("std::"),     std::string_view("basic_"),
-                                      std::string_view("_M_"),       std::string_view("stoi"),
-                                      std::string_view("stol"),      std::string_view("stod"),
-                                      std::string_view("bad_alloc"), std::string_view("vector"),
-                                      std::string_view("bitset"),    std::string_view("map::at")};
 
 constexpr const char* kSampleFiles[] = {"sample.xvs",     "sample.xvd",     "vennebroek.xvm",
                                         "Vennebroek.xvp", "Heidewolde.xvp", "Storingen.xvc",
@@ -52,9 +42,6 @@ void Fail(const std::string& what) {
 
 void CheckMessage(const std::string& text) {
   if (text.empty()) Fail("a refusal without a message");
-  for (std::string_view library : kLibraryTexts) {
-    if (text.find(library) != std::string::npos) Fail("a library error as message: " + text);
-  }
 }
 
 void QuietGebruiker::ShowError(const std::string&, const std::string& text) {

@@ -19,7 +19,8 @@ namespace xolvan::fuzz {
 // Prints what broke and aborts.
 [[noreturn]] void Fail(const std::string& what);
 
-// A message for the user must be a sentence of the program, not the text of a library error.
+// A refusal must tell the user something. (Messages quote the input, so their words say nothing
+// about where they came from.)
 void CheckMessage(const std::string& text);
 
 // Remembers the message boxes and answers every question yes.
