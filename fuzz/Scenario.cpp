@@ -1,0 +1,22 @@
+// The scenario file: chosen by name from the simulation's folder, applied when the game starts.
+
+#include "FuzzHost.h"
+#include "FuzzTarget.h"
+
+using namespace xolvan::fuzz;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  FuzzHost& fuzz = SharedHost();
+  static const bool loaded = (fuzz.LoadSample(), true);
+  (void)loaded;
+  fuzz.Write("Fuzz.xvc", data, size);
+  xolvan::TxolvanMain& host = fuzz.Host();
+  // A file that does not fit the simulation is not offered; there is nothing to apply.
+  if (!host.ChooseScenario("Fuzz")) return 0;
+  const std::vector<std::string> regels = host.ScenarioRegels;
+  fuzz.LoadSample();
+  host.ScenarioRegels = regels;
+  if (!host.StartWithTimetable(fuzz.File("sample.xvd"))) Fail("the sample's timetable refused");
+  fuzz.CheckSteps();
+  return 0;
+}
