@@ -32,7 +32,7 @@ TxolvanMain::TxolvanMain(HostPorts ports)
       client_(comm_, ports.pump != nullptr ? *ports.pump : headlessPump_, gebruiker_, geluid_) {
   WireChannel();
   belGeluid_ = geluid_.LoadSound("snd_tele");
-  view_.SetClockLabel("00:00");
+  ResetClock();
   view_.ShowPanel(Paneel::Openen, true);
   Enable(Actie::SimOpenen, true);
 }
@@ -226,7 +226,7 @@ void TxolvanMain::ResetHostState() {
   InTick = false;
   Stoppen = false;
   InkomendeOproep = false;
-  view_.SetClockLabel("00:00");
+  ResetClock();
   Enable(Actie::SGOpenen, false);
 }
 

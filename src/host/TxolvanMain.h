@@ -224,6 +224,7 @@ class TxolvanMain {
   void PerSecondWork(ClockValue old);
   void ShowPausedControls();
   void ResetGame();
+  void ResetClock();
   void ShowStartPanel();
   bool Running() const { return Gestart && !Gepauzeerd; }
   bool AnyTrainRunning() const;

@@ -250,6 +250,14 @@ void TxolvanMain::ResetGame() {
   Gestart = false;
   SpelBezig = false;
   ScenarioToegepast = false;
+  ResetClock();
+}
+
+void TxolvanMain::ResetClock() {
+  // Back to the clock of a program that has run no game: a process plan added before the next
+  // start drops its lines before the current time, which must not be the time the last game
+  // ended at, or the same files would make another game after an earlier one.
+  SetSimClock(0);
   view_.SetClockLabel("00:00");
 }
 

@@ -134,5 +134,15 @@ TEST(SampleConsoleRun, DefaultFailuresAndTheFailureScenarioRunToTheEnd) {
   EXPECT_EQ(run.summary.size(), 13u);
 }
 
+// A game that ended leaves the clock where it stopped; the process plans of the next game, added
+// before it starts, must still keep their early lines, so the same files give the same game.
+TEST(SampleConsoleRun, AGameAfterAnotherIsTheSameGame) {
+  const std::vector<std::string> script = {"start", "cmd VrijeBaanModusAan", "until 07:30"};
+  const ConsoleRun first = RunSample("", script);
+  const ConsoleRun second = RunSample("", script);
+  EXPECT_GT(first.summary.at("treinen vertrokken"), 0);
+  EXPECT_EQ(second.summary, first.summary);
+}
+
 }  // namespace
 }  // namespace xolvan::test
