@@ -19,7 +19,8 @@ namespace {
 
 constexpr const char* kUsage =
     "Gebruik: xolvan-console [--timetable BESTAND] [--scenario BESTAND] [--plan BESTAND]...\n"
-    "                        [--seed N] [--answer-no] [--summary] SIMULATIE\n"
+    "                        [--seed N] [--from UU:MM[:SS]] [--answer-no] [--summary]\n"
+    "                        [--graph BESTAND.svg] SIMULATIE\n"
     "Commando's op standaardinvoer, een per regel:\n"
     "  start | step N | until UU:MM[:SS] | until stop | cmd TEKST | send TEKST\n"
     "  save BESTAND | load BESTAND | summary | quit\n";
