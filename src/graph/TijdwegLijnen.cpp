@@ -134,15 +134,18 @@ double ToLine(double x, const std::vector<double>& from, const std::vector<Tijdw
   return to[i].Afstand + (x - from[i]) * scale;
 }
 
-void PlaceRails(TijdwegLijn& lijn, const Walk& walk, bool reversed) {
+// Places the walk's rails on the line; `to` holds the line's places that the walk's entry, stops
+// and exit fall on (the line's own places when the walk runs its whole length).
+void PlaceRails(TijdwegLijn& lijn, const Walk& walk, bool reversed,
+                const std::vector<TijdwegHalte>& to) {
   std::vector<double> anchors{0};
   for (const Stop& stop : walk.stops) anchors.push_back(stop.afstand);
   anchors.push_back(walk.lengte);
   auto line = [&](double x) {
-    if (!reversed) return ToLine(x, anchors, lijn.Halten);
+    if (!reversed) return ToLine(x, anchors, to);
     std::vector<double> back;
     for (auto it = anchors.rbegin(); it != anchors.rend(); ++it) back.push_back(walk.lengte - *it);
-    return ToLine(walk.lengte - x, back, lijn.Halten);
+    return ToLine(walk.lengte - x, back, to);
   };
   for (const WalkedRail& r : walk.rails) {
     const double in = line(r.start);
@@ -151,6 +154,34 @@ void PlaceRails(TijdwegLijn& lijn, const Walk& walk, bool reversed) {
         r.richting == 0 ? TijdwegLijn::RailSpan{in, out} : TijdwegLijn::RailSpan{out, in};
     lijn.Rails.emplace(r.rail, span);
   }
+}
+
+void PlaceRails(TijdwegLijn& lijn, const Walk& walk, bool reversed) {
+  PlaceRails(lijn, walk, reversed, lijn.Halten);
+}
+
+// A walk that enters part of the way along a line and runs on over its stations to the same exit
+// (an entry point at a station of the line) belongs to that line, not to a line of its own. The
+// line's places its entry, stops and exit fall on; none when it does not run along the line so.
+std::optional<std::vector<TijdwegHalte>> AlongLine(const TijdwegLijn& lijn, const Walk& walk,
+                                                   const std::string& exitName) {
+  const std::vector<TijdwegHalte>& halten = lijn.Halten;
+  const std::size_t stops = walk.stops.size();
+  // The line's places: entry, its stations, exit. The walk must pass at least one station and
+  // start after the line's first.
+  if (stops == 0 || halten.size() < stops + 3 || halten.back().Naam != exitName)
+    return std::nullopt;
+  const std::size_t first = halten.size() - 1 - stops;
+  for (std::size_t i = 0; i < stops; ++i) {
+    if (halten[first + i].Rand || halten[first + i].Naam != walk.stops[i].naam) return std::nullopt;
+  }
+  // The entry lies as far before the first station as the walk says, but not before the place
+  // ahead of it on the line.
+  const double entry =
+      std::max(halten[first - 1].Afstand, halten[first].Afstand - walk.stops[0].afstand);
+  std::vector<TijdwegHalte> to{{walk.entry->Naam, entry, true}};
+  to.insert(to.end(), halten.begin() + static_cast<std::ptrdiff_t>(first), halten.end());
+  return to;
 }
 
 }  // namespace
@@ -194,6 +225,15 @@ std::vector<TijdwegLijn> TijdweglijnenAfleiden(const TpCore& core) {
       PlaceRails(lijnen[same->second], walk, false);
       continue;
     }
+    bool along = false;
+    for (TijdwegLijn& lijn : lijnen) {
+      if (const auto to = AlongLine(lijn, walk, places.back())) {
+        PlaceRails(lijn, walk, false, *to);
+        along = true;
+        break;
+      }
+    }
+    if (along) continue;
     std::vector<std::string> back(places.rbegin(), places.rend());
     if (const auto opposite = byPlaces.find(back); opposite != byPlaces.end()) {
       PlaceRails(lijnen[opposite->second], walk, true);

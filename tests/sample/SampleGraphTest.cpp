@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "AreaTools.h"
 #include "SampleHost.h"
 #include "app/ConsoleSession.h"
 #include "graph/TijdwegDiagram.h"
@@ -88,6 +89,59 @@ TEST_F(SampleGraph, LinesRunBetweenTheEntryPointsWithStationsAtTheirPlatformBoar
       "Aldewolde - Vennebroek - Heidewolde - Kranenweerd: Aldewolde|@0 Vennebroek@5300 "
       "Heidewolde@9520 Kranenweerd|@13570 "};
   EXPECT_EQ(found, expected);
+}
+
+// A line with an entry point at each of its stations, as a line where trains start at every
+// station has: every entry runs on along the same line to the same exit, so it is one line, and a
+// train that entered at a later station shows at that station's distance.
+TEST(TijdwegLijnen, EntriesAlongALineJoinIt) {
+  std::ostringstream area;
+  area << "simulatie formaat=3 naam=Lijn versie=1\n\n[definitie]\n";
+  for (int i = 0; i < 3; ++i) area << "r a" << i << " 800 60 j\nr p" << i << " 300 60 j\n";
+  area << "r x 500 60 j\n";
+  for (int i = 0; i < 3; ++i) {
+    area << "m a" << i << " Ma" << i << " -\nm p" << i << " Mp" << i << " -\n";
+  }
+  area << "m x Mx -\n";
+  for (int i = 0; i < 3; ++i) {
+    const std::string next = i < 2 ? "a" + std::to_string(i + 1) : "x";
+    area << "c a" << i << " e p" << i << " b n j\n";
+    area << "c p" << i << " e " << next << " b n j\n";
+    area << "s p" << i << " e " << next << " b P" << i << " - - - - n - n 1 St" << i << "\n";
+    area << "vs E" << i << " n a" << i << " 10 v r 60 60 - -\n";
+  }
+  area << "vd x v\n\n[interlocking]\n";
+  for (int i = 0; i < 3; ++i) area << "sectie Ma" << i << "\nsectie Mp" << i << "\n";
+  area << "sectie Mx\n";
+  const std::string text = area.str();
+  const TempDir dir;
+  const std::string folder = dir.Path().string();
+  const area::ToolResult result =
+      area::Compile({"lijn.xvs.txt", std::vector<std::uint8_t>(text.begin(), text.end())}, false,
+                    nullptr, folder);
+  ASSERT_TRUE(result.ok) << (result.messages.empty() ? "" : result.messages.front().Text());
+  WriteAllBytes(folder + "/lijn.xvs", result.output);
+
+  RecordingGebruiker gebruiker;
+  QuietView view;
+  StoppedClock klok;
+  SilentSound geluid;
+  TxolvanMain host{HostPorts{gebruiker, view, klok, geluid}};
+  ASSERT_TRUE(host.LoadSimulation(folder + "/lijn.xvs"));
+  const std::vector<TijdwegLijn>& lijnen = host.Tijdweg().Lijnen(*host.Core());
+  ASSERT_EQ(lijnen.size(), 1u);
+  EXPECT_EQ(Describe(lijnen[0]), "E0|@0 St0@1090 St1@2190 St2@3290 x|@3790 ");
+  // The entry point lies 10 m into the first rail. The last station's platform ends at its board;
+  // the second station's entry rail begins at the first station's board.
+  const TpRail* platform = nullptr;
+  const TpRail* entry = nullptr;
+  for (const TpRail& rail : host.Core()->Rails) {
+    if (rail.Naam == "p2") platform = &rail;
+    if (rail.Naam == "a1") entry = &rail;
+  }
+  ASSERT_TRUE(platform && entry);
+  EXPECT_NEAR(*lijnen[0].Plaats(*platform, 300), 3290, 1);
+  EXPECT_NEAR(*lijnen[0].Plaats(*entry, 0), 1090, 1);
 }
 
 // Distance and time of every point of a path's pieces, with the place's name where one stands.
