@@ -17,27 +17,6 @@ namespace xolvan {
 
 namespace {
 
-// "HH:MM" or "HH:MM:SS"; hours may pass 24 for the next day, as in timetables.
-std::optional<ClockValue> ParseClock(const std::string& text) {
-  int parts[3] = {0, 0, 0};
-  int count = 0;
-  const char* p = text.data();
-  const char* end = p + text.size();
-  while (count < 3) {
-    const char* start = p;
-    int value = 0;
-    const auto [next, ec] = std::from_chars(p, end, value);
-    if (ec != std::errc() || next - start < 1 || next - start > 2) return std::nullopt;
-    parts[count++] = value;
-    p = next;
-    if (p == end) break;
-    if (*p != ':') return std::nullopt;
-    ++p;
-  }
-  if (p != end || count < 2 || parts[1] > 59 || parts[2] > 59) return std::nullopt;
-  return MakeClock(parts[0], parts[1], parts[2]);
-}
-
 std::optional<int> ParseCount(const std::string& text) {
   int value = 0;
   const auto [next, ec] = std::from_chars(text.data(), text.data() + text.size(), value);

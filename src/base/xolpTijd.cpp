@@ -1,5 +1,6 @@
 #include "base/xolpTijd.h"
 
+#include <charconv>
 #include <cmath>
 
 #include "base/Random.h"
@@ -32,6 +33,26 @@ std::string FormatClock(ClockValue t, bool withSeconds) {
   std::string s = TwoDigits(p.hours) + ":" + TwoDigits(p.minutes);
   if (withSeconds) s += ":" + TwoDigits(p.seconds);
   return s;
+}
+
+std::optional<ClockValue> ParseClock(std::string_view text) {
+  int parts[3] = {0, 0, 0};
+  int count = 0;
+  const char* p = text.data();
+  const char* end = p + text.size();
+  while (count < 3) {
+    const char* start = p;
+    int value = 0;
+    const auto [next, ec] = std::from_chars(p, end, value);
+    if (ec != std::errc() || next - start < 1 || next - start > 2) return std::nullopt;
+    parts[count++] = value;
+    p = next;
+    if (p == end) break;
+    if (*p != ':') return std::nullopt;
+    ++p;
+  }
+  if (p != end || count < 2 || parts[1] > 59 || parts[2] > 59) return std::nullopt;
+  return MakeClock(parts[0], parts[1], parts[2]);
 }
 
 std::string FormatMinSec(ClockValue t) {

@@ -1,9 +1,10 @@
 #pragma once
 // Clock values: seconds since midnight of the simulated day, -1 for no time. One process-wide
 // current simulated time, read by both halves; it moves only when the railway world steps, a game
-// starts or a saved game is loaded.
+// starts, a saved game is loaded or a game ends (back to 0).
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,8 @@ struct ClockParts {
 ClockParts SplitClock(ClockValue t);
 
 std::string FormatClock(ClockValue t, bool withSeconds);
+// "HH:MM" or "HH:MM:SS" as typed; hours may pass 24 for the next day, as in timetables.
+std::optional<ClockValue> ParseClock(std::string_view text);
 std::string FormatMinSec(ClockValue t);
 
 ClockValue SimClock();

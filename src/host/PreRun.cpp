@@ -2,7 +2,6 @@
 
 #include "host/PreRun.h"
 
-#include <charconv>
 #include <utility>
 
 #include "host/CarefulSignaller.h"
@@ -30,30 +29,10 @@ class OnExit {
   Undo undo_;
 };
 
-std::optional<ClockValue> ParseTime(const std::string& text) {
-  int parts[3] = {0, 0, 0};
-  int count = 0;
-  const char* p = text.data();
-  const char* end = p + text.size();
-  while (count < 3) {
-    const char* begin = p;
-    int value = 0;
-    const auto [next, ec] = std::from_chars(p, end, value);
-    if (ec != std::errc() || next - begin < 1 || next - begin > 2) return std::nullopt;
-    parts[count++] = value;
-    p = next;
-    if (p == end) break;
-    if (*p != ':') return std::nullopt;
-    ++p;
-  }
-  if (p != end || count < 2 || parts[1] > 59 || parts[2] > 59) return std::nullopt;
-  return MakeClock(parts[0], parts[1], parts[2]);
-}
-
 }  // namespace
 
 StartTimeReading ReadStartTime(const std::string& text, ClockValue start, ClockValue stop) {
-  const std::optional<ClockValue> tijd = ParseTime(text);
+  const std::optional<ClockValue> tijd = ParseClock(text);
   if (!tijd)
     return {std::nullopt, "Ongeldige tijd: " + text + ". Geef de tijd als UU:MM of UU:MM:SS."};
   if (*tijd < start || *tijd > stop) {
