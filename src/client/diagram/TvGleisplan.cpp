@@ -1,6 +1,7 @@
 #include "client/diagram/TvGleisplan.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -66,6 +67,7 @@ void TvGleisplan::Resize(std::int32_t maxX, std::int32_t maxY) {
   dirtyOrder_.clear();
   dirtyOrder_.reserve(cells_.size());
   repaintAll_ = true;
+  indexStale_ = true;
 }
 
 const DiagramCell* TvGleisplan::GetCell(std::int32_t x, std::int32_t y) const {
@@ -83,6 +85,7 @@ void TvGleisplan::Replace(std::int32_t x, std::int32_t y, DiagramCell::Record re
   if (!cell) return;
   cell->Element = std::move(record);
   cell->TreinnrPositie.reset();
+  indexStale_ = true;
   MarkIndex(Index(x, y));
 }
 
@@ -104,6 +107,7 @@ void TvGleisplan::AttachSignal(std::int32_t x, std::int32_t y, TvSein* sein) {
   if (!cell) return;
   if (auto* track = std::get_if<TrackElement>(&cell->Element)) {
     track->Sein = sein;
+    indexStale_ = true;
     MarkIndex(Index(x, y));
   }
 }
@@ -153,7 +157,45 @@ void TvGleisplan::PutTrainNumberPosition(std::int32_t x, std::int32_t y, TvMeetp
   DiagramCell* cell = MutableCell(x, y);
   if (!cell) return;
   cell->TreinnrPositie = TrainNumberPosition{meetpunt, positie, breedte};
+  indexStale_ = true;
   MarkIndex(Index(x, y));
+}
+
+// ---- The index of cells by element
+
+void TvGleisplan::BuildIndex() {
+  sectionCells_.clear();
+  signalCells_.clear();
+  for (std::size_t i = 0; i < cells_.size(); ++i) {
+    const DiagramCell& cell = cells_[i];
+    const auto index = static_cast<std::uint32_t>(i);
+    if (const TvMeetpunt* own = SectionOf(cell)) sectionCells_.push_back({own, index, true});
+    if (cell.TreinnrPositie && cell.TreinnrPositie->Meetpunt) {
+      sectionCells_.push_back({cell.TreinnrPositie->Meetpunt, index, false});
+    }
+    // Track cells without a signal are the cells of the null signal.
+    if (const SignalElement* signal = cell.Signal())
+      signalCells_.push_back({signal->Sein, index, true});
+    if (const TrackElement* track = cell.Track())
+      signalCells_.push_back({track->Sein, index, true});
+  }
+  const auto byKeyThenCell = [](const CellRef& a, const CellRef& b) {
+    if (a.Key != b.Key) return std::less<const void*>()(a.Key, b.Key);
+    if (a.Index != b.Index) return a.Index < b.Index;
+    return a.Own && !b.Own;
+  };
+  std::sort(sectionCells_.begin(), sectionCells_.end(), byKeyThenCell);
+  std::sort(signalCells_.begin(), signalCells_.end(), byKeyThenCell);
+  indexStale_ = false;
+}
+
+template <typename Visit>
+void TvGleisplan::ForCellsOf(const std::vector<CellRef>& index, const void* key, Visit&& visit) {
+  if (indexStale_) BuildIndex();
+  const auto first = std::lower_bound(
+      index.begin(), index.end(), key,
+      [](const CellRef& ref, const void* k) { return std::less<const void*>()(ref.Key, k); });
+  for (auto it = first; it != index.end() && it->Key == key; ++it) visit(*it);
 }
 
 // ---- The route logic's marks
@@ -196,29 +238,27 @@ void TvGleisplan::ClearCellMarks() {
 }
 
 void TvGleisplan::ClearSectionNeutral(const TvMeetpunt& meetpunt) {
-  for (std::size_t i = 0; i < cells_.size(); ++i) {
-    DiagramCell& cell = cells_[i];
+  ForCellsOf(sectionCells_, &meetpunt, [&](const CellRef& ref) {
+    if (!ref.Own) return;
+    DiagramCell& cell = cells_[ref.Index];
     bool* mark = nullptr;
-    if (auto* track = std::get_if<TrackElement>(&cell.Element)) {
-      if (track->Meetpunt == &meetpunt) mark = &track->Neutraal;
-    } else if (auto* point = std::get_if<PointElement>(&cell.Element)) {
-      if (point->Meetpunt == &meetpunt) mark = &point->Neutraal;
-    }
+    if (auto* track = std::get_if<TrackElement>(&cell.Element)) mark = &track->Neutraal;
+    if (auto* point = std::get_if<PointElement>(&cell.Element)) mark = &point->Neutraal;
     if (mark && *mark) {
       *mark = false;
-      MarkIndex(i);
+      MarkIndex(ref.Index);
     }
-  }
+  });
 }
 
 void TvGleisplan::ClearSectionBranch(const TvMeetpunt& meetpunt) {
-  for (std::size_t i = 0; i < cells_.size(); ++i) {
-    auto* track = std::get_if<TrackElement>(&cells_[i].Element);
-    if (track && track->Meetpunt == &meetpunt && track->RouteTak != kNoBranch) {
+  ForCellsOf(sectionCells_, &meetpunt, [&](const CellRef& ref) {
+    auto* track = ref.Own ? std::get_if<TrackElement>(&cells_[ref.Index].Element) : nullptr;
+    if (track && track->RouteTak != kNoBranch) {
       track->RouteTak = kNoBranch;
-      MarkIndex(i);
+      MarkIndex(ref.Index);
     }
-  }
+  });
 }
 
 // ---- Redraw requests
@@ -241,10 +281,7 @@ void TvGleisplan::RedrawCell(std::int32_t x, std::int32_t y) {
 }
 
 void TvGleisplan::RedrawSection(const TvMeetpunt& meetpunt) {
-  MarkWhere([&](const DiagramCell& cell) {
-    return SectionOf(cell) == &meetpunt ||
-           (cell.TreinnrPositie && cell.TreinnrPositie->Meetpunt == &meetpunt);
-  });
+  ForCellsOf(sectionCells_, &meetpunt, [&](const CellRef& ref) { MarkIndex(ref.Index); });
 }
 
 void TvGleisplan::RedrawPoint(const TvWissel& wissel) {
@@ -262,11 +299,7 @@ void TvGleisplan::RedrawPointGroup(const TvWisselGroep& groep) {
 }
 
 void TvGleisplan::RedrawSignal(const TvSein* sein) {
-  MarkWhere([&](const DiagramCell& cell) {
-    if (const SignalElement* signal = cell.Signal()) return signal->Sein == sein;
-    if (const TrackElement* track = cell.Track()) return track->Sein == sein;
-    return false;
-  });
+  ForCellsOf(signalCells_, sein, [&](const CellRef& ref) { MarkIndex(ref.Index); });
 }
 
 void TvGleisplan::RedrawArrows(const TvErlaubnis& erlaubnis) {

@@ -12,8 +12,9 @@
 // display properties and the model. Every change of a cell marks that cell as well, and resizing
 // or a property that changes the whole picture asks for a full repaint.
 //
-// Marking allocates nothing, so redraw requests are cheap on every simulation step; each request
-// that names an element walks the grid once.
+// Marking allocates nothing, so redraw requests are cheap on every simulation step. The requests
+// that come on every step (a section, a signal) look their cells up in an index of the grid, built
+// on the first such request after the cells changed; the rarer ones walk the grid once.
 
 #include <cstdint>
 #include <memory>
@@ -156,6 +157,19 @@ class TvGleisplan {
   void MarkWhere(Predicate keep);
   void MarkFrame(const SelectionFrame& frame);
 
+  // A cell that shows an element, keyed by the element's address. For sections `Own` tells the
+  // cell's own section from a train-number place that names the section.
+  struct CellRef {
+    const void* Key;
+    std::uint32_t Index;
+    bool Own;
+  };
+  // The index is sorted by key, then by cell, so that a look-up marks cells in grid order as a
+  // walk would. Every change of what a cell shows makes it stale.
+  void BuildIndex();
+  template <typename Visit>
+  void ForCellsOf(const std::vector<CellRef>& index, const void* key, Visit&& visit);
+
   TvCore* model_;
   std::int32_t maxX_ = -1;
   std::int32_t maxY_ = -1;
@@ -164,6 +178,10 @@ class TvGleisplan {
   std::vector<std::uint8_t> dirty_;      // one flag per cell
   std::vector<std::size_t> dirtyOrder_;  // the flagged cells; capacity for every cell
   bool repaintAll_ = false;
+
+  std::vector<CellRef> sectionCells_;
+  std::vector<CellRef> signalCells_;
+  bool indexStale_ = true;
 
   bool showPointPositions_ = false;
   bool showSeinen_ = false;

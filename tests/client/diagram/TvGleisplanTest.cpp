@@ -299,6 +299,30 @@ TEST_F(Gleisplan, RedrawRequestsMarkTheCellsThatShowTheElement) {
   }
 }
 
+// Requests look their cells up; what a cell shows can change after a look-up, and the next
+// request must follow it.
+TEST_F(Gleisplan, RequestsFollowCellsChangedAfterALookUp) {
+  FillRows();
+  plan.RedrawSection(*m1);
+  plan.RedrawSignal(s1);
+  Taken(plan);
+
+  plan.PutTrack(5, 0, 0, 0, m1);  // from M2 to M1
+  plan.AttachSignal(6, 0, s1);    // a track gains the signal
+  plan.PutTrainNumberPosition(7, 1, m1, 1, 1);
+  plan.ClearCell(2, 0);  // the point cell of M1 goes
+  Taken(plan);
+  plan.RedrawSection(*m1);
+  EXPECT_EQ(Taken(plan), (Cells{{0, 0}, {1, 0}, {5, 0}, {4, 1}, {7, 1}}));
+  plan.RedrawSignal(s1);
+  EXPECT_EQ(Taken(plan), (Cells{{0, 0}, {3, 0}, {6, 0}}));
+
+  plan.SetMaxX(4);  // the dropped columns take their cells along
+  Taken(plan);
+  plan.RedrawSection(*m1);
+  EXPECT_EQ(Taken(plan), (Cells{{0, 0}, {1, 0}, {4, 1}}));
+}
+
 TEST_F(Gleisplan, BlinkPhaseRedrawsWhatBlinks) {
   FillRows();
   w1->Stand = kStraight;
