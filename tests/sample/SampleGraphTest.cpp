@@ -155,7 +155,9 @@ std::ostream& operator<<(std::ostream& out, const Point& p) {
   return out << FormatClock(p.tijd, false) << ' ' << p.plaats;
 }
 
-TEST_F(SampleGraph, PlannedPathsRunFromTheEntryThroughTheStationsOfTheService) {
+// A train that leaves the area after its last station runs on to the line's exit at the mean speed
+// of its way in (2161: 5190 m in 5 minutes, then 4990 m to Strijenhove in 288 seconds).
+TEST_F(SampleGraph, PlannedPathsRunFromTheEntryThroughTheStationsOfTheServiceToTheExit) {
   const std::string main = "Aldewolde - Vennebroek - Strijenhove";
   const std::string branch = "Aldewolde - Vennebroek - Heidewolde - Kranenweerd";
   struct Case {
@@ -170,13 +172,21 @@ TEST_F(SampleGraph, PlannedPathsRunFromTheEntryThroughTheStationsOfTheService) {
        "2161",
        {{MakeClock(6, 0, 0), "Aldewolde"},
         {MakeClock(6, 5, 0), "Vennebroek"},
-        {MakeClock(6, 7, 0), "Vennebroek"}}},
+        {MakeClock(6, 7, 0), "Vennebroek"},
+        {MakeClock(6, 11, 48), "Strijenhove"}}},
       {"enters at the line's end",
        main,
        "6262",
        {{MakeClock(6, 5, 0), "Strijenhove"},
         {MakeClock(6, 10, 0), "Vennebroek"},
-        {MakeClock(6, 12, 0), "Vennebroek"}}},
+        {MakeClock(6, 12, 0), "Vennebroek"},
+        {MakeClock(6, 17, 12), "Aldewolde"}}},
+      {"passes through",
+       main,
+       "1161",
+       {{MakeClock(6, 9, 0), "Aldewolde"},
+        {MakeClock(6, 13, 0), "Vennebroek"},
+        {MakeClock(6, 16, 51), "Strijenhove"}}},
       {"the branch train stops twice",
        branch,
        "7301",
@@ -184,6 +194,18 @@ TEST_F(SampleGraph, PlannedPathsRunFromTheEntryThroughTheStationsOfTheService) {
         {MakeClock(6, 5, 0), "Heidewolde"},
         {MakeClock(6, 7, 0), "Heidewolde"},
         {MakeClock(6, 15, 0), "Vennebroek"}}},
+      {"the branch train after reversing leaves by the branch",
+       branch,
+       "7302",
+       {{MakeClock(6, 15, 0), "Vennebroek"},
+        {MakeClock(6, 28, 0), "Vennebroek"},
+        {MakeClock(6, 35, 0), "Heidewolde"},
+        {MakeClock(6, 37, 0), "Heidewolde"},
+        {MakeClock(6, 43, 43), "Kranenweerd"}}},
+      {"turns back as another train: ends at the station",
+       main,
+       "5161",
+       {{MakeClock(6, 30, 0), "Aldewolde"}, {MakeClock(6, 35, 0), "Vennebroek"}}},
       {"a new number starts at its station without entering",
        main,
        "5162",
