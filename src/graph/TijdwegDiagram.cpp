@@ -1,5 +1,6 @@
 #include "graph/TijdwegDiagram.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace xolvan {
@@ -16,6 +17,38 @@ void AddPlanned(std::vector<TijdwegPunt>& punten, ClockValue tijd, double afstan
   if (!punten.empty() && tijd < punten.back().Tijd) return;
   if (!punten.empty() && tijd == punten.back().Tijd && afstand == punten.back().Afstand) return;
   punten.push_back({tijd, afstand});
+}
+
+// A train that leaves the line's last station it serves runs on to the line's exit that way, at
+// the mean speed of its way from the place before: the timetable has no time for the exit.
+void AddExit(std::vector<TijdwegPunt>& punten, const TijdwegLijn& lijn) {
+  const TijdwegPunt laatste = punten.back();
+  auto eerder = std::find_if(punten.rbegin(), punten.rend(),
+                             [&](const TijdwegPunt& p) { return p.Afstand != laatste.Afstand; });
+  if (eerder == punten.rend()) return;
+  const TijdwegPunt& vanaf = *eerder;
+  // The time of the leg to the last place: from where it left the place before.
+  const auto aankomst = std::find_if(punten.begin(), punten.end(), [&](const TijdwegPunt& p) {
+    return p.Afstand == laatste.Afstand && p.Tijd >= vanaf.Tijd;
+  });
+  const double meters = std::abs(laatste.Afstand - vanaf.Afstand);
+  const ClockValue seconden = aankomst->Tijd - vanaf.Tijd;
+  if (seconden <= 0) return;
+  const bool verder = laatste.Afstand > vanaf.Afstand;
+  const TijdwegHalte* uitgang = nullptr;
+  for (const TijdwegHalte& halte : lijn.Halten) {
+    if (!halte.Rand || halte.Afstand == laatste.Afstand) continue;
+    if ((halte.Afstand > laatste.Afstand) != verder) continue;
+    if (!uitgang ||
+        std::abs(halte.Afstand - laatste.Afstand) < std::abs(uitgang->Afstand - laatste.Afstand)) {
+      uitgang = &halte;
+    }
+  }
+  if (!uitgang) return;
+  const double rest = std::abs(uitgang->Afstand - laatste.Afstand);
+  const ClockValue tijd =
+      laatste.Tijd + static_cast<ClockValue>(std::lround(rest * seconden / meters));
+  AddPlanned(punten, tijd, uitgang->Afstand);
 }
 
 const TpVerschijnItem* ItemOf(const TpCore& core, const std::string& treinnummer) {
@@ -37,6 +70,7 @@ std::vector<TijdwegPad> GeplandePaden(const TpCore& core, const TijdwegLijn& lij
       if (entry && entry->Rand) AddPlanned(punten, item->Tijd, entry->Afstand);
     }
     bool started = !item || item->StartStation.empty();
+    const TpRijplanPunt* laatste = nullptr;  // the last point at a station of the line
     for (const TpRijplanPunt& punt : dienst.Punten) {
       started = started || punt.Station == item->StartStation;
       if (!started) continue;
@@ -44,8 +78,13 @@ std::vector<TijdwegPad> GeplandePaden(const TpCore& core, const TijdwegLijn& lij
       if (!halte || halte->Rand) continue;
       AddPlanned(punten, punt.Aankomst, halte->Afstand);
       AddPlanned(punten, punt.Vertrek, halte->Afstand);
+      if (punt.Aankomst != kNoTime || punt.Vertrek != kNoTime) laatste = &punt;
     }
     if (punten.size() < 2) continue;
+    // Its last point is the service's last and the train does not stay there: it leaves the area.
+    if (laatste == &dienst.Punten.back() && !(laatste->Stop && laatste->Vertrek == kNoTime)) {
+      AddExit(punten, lijn);
+    }
     TijdwegPad pad;
     pad.Treinnummer = dienst.Naam;
     pad.Delen.push_back(std::move(punten));

@@ -35,7 +35,9 @@ inline constexpr std::int32_t kTijdwegLaat = 3;
 
 // The planned paths on a line: for every service, the time its train enters at an entry point of
 // the line and its arrival and departure at each station of the line, from the item's start
-// station on. Points whose time runs back are left out; a path needs two points.
+// station on, and, when the train leaves the area after the line's last station of its service,
+// the line's exit it runs to, timed at the mean speed of its way to that station. Points whose
+// time runs back are left out; a path needs two points.
 std::vector<TijdwegPad> GeplandePaden(const TpCore& core, const TijdwegLijn& lijn);
 
 class TijdwegDiagram {

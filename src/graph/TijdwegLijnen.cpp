@@ -33,6 +33,10 @@ struct Walk {
   double lengte = 0;  // at the far end of the exit rail
 };
 
+// A rail that ends this near a named line's end still belongs to it (a platform track that ends
+// at the end station's board).
+constexpr double kTouchingMetres = 1;
+
 // Bounds the walks of one entry point: a station throat of many points gives many walks that all
 // pass the same stations, and a few of them already place every rail.
 constexpr std::size_t kMostWalksPerEntry = 2000;
@@ -184,6 +188,64 @@ std::optional<std::vector<TijdwegHalte>> AlongLine(const TijdwegLijn& lijn, cons
   return to;
 }
 
+// The stretch of a derived line from the first of the places to the last, passing them in their
+// order or the other way round, with only those places; none when the line does not pass them so.
+// Its rails are those of the line that reach into the stretch, so that a train standing at a
+// platform of its end station shows there.
+std::optional<TijdwegLijn> Stretch(const TijdwegLijn& lijn, const TpLijn& genoemd) {
+  std::vector<const TijdwegHalte*> halten;
+  for (const std::string& plaats : genoemd.Plaatsen) {
+    const TijdwegHalte* halte = lijn.Halte(plaats);
+    if (!halte) return std::nullopt;
+    halten.push_back(halte);
+  }
+  const double eerste = halten.front()->Afstand;
+  const double laatste = halten.back()->Afstand;
+  const double richting = laatste > eerste ? 1 : -1;
+  for (std::size_t i = 1; i < halten.size(); ++i) {
+    if ((halten[i]->Afstand - halten[i - 1]->Afstand) * richting <= 0) return std::nullopt;
+  }
+  TijdwegLijn stuk;
+  for (const TijdwegHalte* halte : halten) {
+    stuk.Halten.push_back({halte->Naam, (halte->Afstand - eerste) * richting, halte->Rand});
+    if (!stuk.Naam.empty()) stuk.Naam += " - ";
+    stuk.Naam += halte->Naam;
+  }
+  if (!genoemd.Naam.empty()) stuk.Naam = genoemd.Naam;
+  const double laag = std::min(eerste, laatste) - kTouchingMetres;
+  const double hoog = std::max(eerste, laatste) + kTouchingMetres;
+  for (const auto& [rail, span] : lijn.Rails) {
+    if (std::max(span.begin, span.eind) < laag || std::min(span.begin, span.eind) > hoog) continue;
+    stuk.Rails.emplace(rail, TijdwegLijn::RailSpan{(span.begin - eerste) * richting,
+                                                   (span.eind - eerste) * richting});
+  }
+  return stuk;
+}
+
+// The area's own lines take the place of the derived lines they lie on, each on the first that it
+// lies on; derived lines that none lies on stay, and a named line that lies on none is left out.
+std::vector<TijdwegLijn> WithNamedLines(const TpCore& core, std::vector<TijdwegLijn> afgeleid) {
+  if (core.Lijnen.empty()) return afgeleid;
+  std::vector<std::vector<TijdwegLijn>> op(afgeleid.size());
+  for (const TpLijn& genoemd : core.Lijnen) {
+    for (std::size_t i = 0; i < afgeleid.size(); ++i) {
+      if (auto stuk = Stretch(afgeleid[i], genoemd)) {
+        op[i].push_back(std::move(*stuk));
+        break;
+      }
+    }
+  }
+  std::vector<TijdwegLijn> lijnen;
+  for (std::size_t i = 0; i < afgeleid.size(); ++i) {
+    if (op[i].empty()) {
+      lijnen.push_back(std::move(afgeleid[i]));
+    } else {
+      for (TijdwegLijn& stuk : op[i]) lijnen.push_back(std::move(stuk));
+    }
+  }
+  return lijnen;
+}
+
 }  // namespace
 
 const TijdwegHalte* TijdwegLijn::Halte(std::string_view naam) const {
@@ -251,7 +313,7 @@ std::vector<TijdwegLijn> TijdweglijnenAfleiden(const TpCore& core) {
     byPlaces.emplace(std::move(places), lijnen.size());
     lijnen.push_back(std::move(lijn));
   }
-  return lijnen;
+  return WithNamedLines(core, std::move(lijnen));
 }
 
 }  // namespace xolvan

@@ -5,7 +5,8 @@
 // passes. Walks that pass the same places in the same or the opposite order are one line, and the
 // rails of all of them are placed on it, so a train on any platform track of a station shows at
 // that station. An exit is named after the entry point of the way back: the one on its own rail,
-// or the one whose walk passes the same stations the other way round.
+// or the one whose walk passes the same stations the other way round. The lines an area names
+// itself (TpCore::Lijnen) then take the place of the found lines they lie on.
 //
 // This is toolkit-free data: the host feeds the recorder (TijdwegDiagram.h) and the views draw it
 // (TijdwegTekening.h).
@@ -47,7 +48,10 @@ class TijdwegLijn {
 };
 
 // The lines of the core's area, in the order in which the area defines the entry points that start
-// them.
+// them. A line the area names is the stretch of the first found line that passes its places in
+// their order or the other way round, from its first place to its last, with only those places;
+// the named lines on one found line stand in its place, in the area's order; a named line that
+// lies on no found line is left out.
 std::vector<TijdwegLijn> TijdweglijnenAfleiden(const TpCore& core);
 
 }  // namespace xolvan

@@ -36,7 +36,14 @@ bool Overlaps(const std::vector<TijdwegPunt>& deel, const TijdwegBeeld& beeld) {
   return !deel.empty() && deel.front().Tijd <= beeld.tot && deel.back().Tijd >= beeld.van;
 }
 
-// The pieces of a path that reach into the shown time, on the canvas.
+// Where a path is at time `t`, between two of its points.
+TijdwegPunt Between(const TijdwegPunt& a, const TijdwegPunt& b, ClockValue t) {
+  const double deel = static_cast<double>(t - a.Tijd) / static_cast<double>(b.Tijd - a.Tijd);
+  return {t, a.Afstand + (b.Afstand - a.Afstand) * deel};
+}
+
+// The pieces of a path that reach into the shown time, on the canvas, cut off where the shown time
+// begins and ends: nothing runs into the places' names or over the right margin.
 std::vector<std::vector<TijdwegXY>> OnCanvas(const TijdwegPad& pad, const TijdwegSchaal& schaal,
                                              const TijdwegBeeld& beeld) {
   std::vector<std::vector<TijdwegXY>> delen;
@@ -44,7 +51,16 @@ std::vector<std::vector<TijdwegXY>> OnCanvas(const TijdwegPad& pad, const Tijdwe
     if (!Overlaps(deel, beeld)) continue;
     std::vector<TijdwegXY>& xy = delen.emplace_back();
     xy.reserve(deel.size());
-    for (const TijdwegPunt& p : deel) xy.push_back({schaal.X(p.Tijd), schaal.Y(p.Afstand)});
+    auto add = [&](const TijdwegPunt& p) { xy.push_back({schaal.X(p.Tijd), schaal.Y(p.Afstand)}); };
+    for (std::size_t i = 0; i < deel.size(); ++i) {
+      const TijdwegPunt& p = deel[i];
+      if (i > 0) {
+        const TijdwegPunt& vorig = deel[i - 1];
+        if (vorig.Tijd < beeld.van && p.Tijd > beeld.van) add(Between(vorig, p, beeld.van));
+        if (vorig.Tijd < beeld.tot && p.Tijd > beeld.tot) add(Between(vorig, p, beeld.tot));
+      }
+      if (p.Tijd >= beeld.van && p.Tijd <= beeld.tot) add(p);
+    }
   }
   return delen;
 }
@@ -120,6 +136,8 @@ void TijdwegTekenen(TijdwegCanvas& canvas, const TijdwegInhoud& inhoud, const Ti
       const Rgb kleur = pad.Vertraging >= kTijdwegLaat ? kLaat : kOpTijd;
       const std::string nummer = Cp1252ToUtf8(pad.Treinnummer);
       canvas.Pad(nummer, "gereden", delen, {kleur, 2, false});
+      // The number stands at the train's head while that is in sight.
+      if (pad.Delen.back().back().Tijd > beeld.tot) continue;
       const TijdwegXY kop = delen.back().back();
       canvas.Tekst({kop.x + 3, kop.y - 3}, nummer, kleur, TekstAnker::Links);
     }

@@ -2,9 +2,11 @@
 
 #include "host/PreRun.h"
 
+#include <optional>
 #include <utility>
 
 #include "host/CarefulSignaller.h"
+#include "host/TrainPathRoutes.h"
 #include "host/TxolvanMain.h"
 
 namespace xolvan {
@@ -72,12 +74,18 @@ bool TxolvanMain::StartAt(ClockValue tijd) {
 
 void TxolvanMain::RunUnattended(ClockValue tijd) {
   CarefulSignaller signaller(client_);
+  // Without a process plan nobody would set a route: the trains go along their timetabled paths.
+  std::optional<TrainPathRoutes> rijwegen;
+  const ProcesplanVenster& plannen = client_.Procesplan();
+  if (plannen.Links().empty() && plannen.Rechts().empty())
+    rijwegen.emplace(server_->Core(), client_);
   const ClockValue van = SimClock();
   const std::uint32_t begin = klok_.Milliseconds();
   const std::string tekst =
       "Het spel wordt voorbereid tot " + FormatClock(tijd, tijd % 60 != 0) + "...";
   bool getoond = false;
   for (int stap = 1; SimClock() < tijd && RunSteps(1) == 1; ++stap) {
+    if (rijwegen) rijwegen->Step();
     signaller.Step();
     if (stap % kStepsPerLook != 0) continue;
     if (!getoond && klok_.Milliseconds() - begin < kQuietMilliseconds) continue;

@@ -1,9 +1,10 @@
 #pragma once
 // Starting a game at a later time of its timetable. The railway runs unattended from the
 // timetable's start up to the chosen time, as fast as the engine goes: the loaded process plans set
-// routes, a careful signaller answers the telephone (CarefulSignaller.h), no random failures
-// strike, the scenario applies as at any start, and nothing is shown or heard but message boxes.
-// Then the game is handed to the player, paused, as the run left it (TxolvanMain::StartAt).
+// routes (without any, each train gets the routes along its timetabled path, TrainPathRoutes.h), a
+// careful signaller answers the telephone (CarefulSignaller.h), no random failures strike, the
+// scenario applies as at any start, and nothing is shown or heard but message boxes. Then the game
+// is handed to the player, paused, as the run left it (TxolvanMain::StartAt).
 
 #include <optional>
 #include <string>

@@ -11,6 +11,7 @@
 #include "HostFixture.h"
 #include "host/CarefulSignaller.h"
 #include "host/PreRun.h"
+#include "host/TrainPathRoutes.h"
 #include "server/world/TpCore.h"
 #include "server/world/TpTrein.h"
 
@@ -199,6 +200,48 @@ TEST_F(PreRunTest, CarefulSignallerTellsADriverAtASignalAtStopToWait) {
       },
       60));
   EXPECT_FALSE(Core().Treinen.front().StsGepasseerd);
+}
+
+// Train 1234 runs up to S1. Its timetable's station is nowhere on the track; once that point is
+// gone, its path leads over route 1 -> 2 to the exit east.
+TEST_F(PreRunTest, TrainPathRoutesSetTheRouteAlongTheTrainsPath) {
+  const struct {
+    const char* name;
+    bool planEmptied;
+    bool routeSet;
+  } cases[] = {
+      {"a station the track does not reach", false, false},
+      {"the timetable ends: out at the exit", true, true},
+  };
+  for (const auto& c : cases) {
+    TxolvanMain spel{HostPorts{gebruiker, view, klok, geluid}};
+    spel.Seed = 7;
+    ASSERT_TRUE(spel.LoadSimulation(simPath)) << c.name;
+    ASSERT_TRUE(spel.StartWithTimetable(dienstPath)) << c.name;
+    std::vector<std::string> opdrachten;
+    spel.OnKanaalBericht = [&](bool naarServer, const std::string& bericht) {
+      if (naarServer) opdrachten.push_back(bericht);
+    };
+    TpCore& core = *spel.Core();
+    while (core.Treinen.empty() && spel.RunSteps(1) == 1) {
+    }
+    ASSERT_FALSE(core.Treinen.empty()) << c.name;
+    if (c.planEmptied) core.Treinen.front().RijplanWissen();
+    TrainPathRoutes rijwegen(core, spel.Client());
+    for (int stap = 0; stap < 5 * 60 * 10 && spel.Server()->Counts().left == 0; ++stap) {
+      rijwegen.Step();
+      ASSERT_EQ(spel.RunSteps(1), 1) << c.name;
+    }
+    EXPECT_EQ(spel.Server()->Counts().left, c.routeSet ? 1 : 0) << c.name;
+    const bool cleared =
+        std::find(opdrachten.begin(), opdrachten.end(), "s:S1,g") != opdrachten.end();
+    EXPECT_EQ(cleared, c.routeSet) << c.name;
+    // The train was announced, and the route logic refused nothing.
+    EXPECT_EQ(
+        std::vector<std::string>(spel.Berichten().Lines().begin(), spel.Berichten().Lines().end()),
+        std::vector<std::string>{"08:00  Aankondiging trein 1234 op spoor 1."})
+        << c.name;
+  }
 }
 
 }  // namespace

@@ -82,19 +82,18 @@ TEST_F(SampleGraph, LinesRunBetweenTheEntryPointsWithStationsAtTheirPlatformBoar
   for (const TijdwegLijn& lijn : host.Tijdweg().Lijnen(*host.Core())) {
     found.push_back(lijn.Naam + ": " + Describe(lijn));
   }
-  // The walks to and from each end meet in the same places; the branch shares the main line's
-  // west end, and its Vennebroek lies at the platform boards of the branch's own walk.
+  // The walks to and from each end meet in the same places; the branch's walk shares the main
+  // line's west end, and its Vennebroek lies at the platform boards of the branch's own walk. The
+  // sample names its branch from Vennebroek on.
   const std::vector<std::string> expected{
       "Aldewolde - Vennebroek - Strijenhove: Aldewolde|@0 Vennebroek@5190 Strijenhove|@10180 ",
-      "Aldewolde - Vennebroek - Heidewolde - Kranenweerd: Aldewolde|@0 Vennebroek@5300 "
-      "Heidewolde@9520 Kranenweerd|@13570 "};
+      "Vennebroek - Heidewolde - Kranenweerd: Vennebroek@0 Heidewolde@4220 Kranenweerd|@8270 "};
   EXPECT_EQ(found, expected);
 }
 
-// A line with an entry point at each of its stations, as a line where trains start at every
-// station has: every entry runs on along the same line to the same exit, so it is one line, and a
-// train that entered at a later station shows at that station's distance.
-TEST(TijdwegLijnen, EntriesAlongALineJoinIt) {
+// A line of three stations St0, St1 and St2 with an entry point E0, E1, E2 at each and the exit
+// at rail x, and `lijnen` as further definition lines.
+std::string LineArea(const std::string& lijnen = "") {
   std::ostringstream area;
   area << "simulatie formaat=3 naam=Lijn versie=1\n\n[definitie]\n";
   for (int i = 0; i < 3; ++i) area << "r a" << i << " 800 60 j\nr p" << i << " 300 60 j\n";
@@ -110,10 +109,17 @@ TEST(TijdwegLijnen, EntriesAlongALineJoinIt) {
     area << "s p" << i << " e " << next << " b P" << i << " - - - - n - n 1 St" << i << "\n";
     area << "vs E" << i << " n a" << i << " 10 v r 60 60 - -\n";
   }
-  area << "vd x v\n\n[interlocking]\n";
+  area << "vd x v\n" << lijnen << "\n[interlocking]\n";
   for (int i = 0; i < 3; ++i) area << "sectie Ma" << i << "\nsectie Mp" << i << "\n";
   area << "sectie Mx\n";
-  const std::string text = area.str();
+  return area.str();
+}
+
+// A line with an entry point at each of its stations, as a line where trains start at every
+// station has: every entry runs on along the same line to the same exit, so it is one line, and a
+// train that entered at a later station shows at that station's distance.
+TEST(TijdwegLijnen, EntriesAlongALineJoinIt) {
+  const std::string text = LineArea();
   const TempDir dir;
   const std::string folder = dir.Path().string();
   const area::ToolResult result =
@@ -144,6 +150,55 @@ TEST(TijdwegLijnen, EntriesAlongALineJoinIt) {
   EXPECT_NEAR(*lijnen[0].Plaats(*entry, 0), 1090, 1);
 }
 
+// The lines of the area `text` as "name: places", or the compiler's first message.
+std::vector<std::string> LinesOf(const std::string& text) {
+  const TempDir dir;
+  const std::string folder = dir.Path().string();
+  const area::ToolResult result =
+      area::Compile({"lijn.xvs.txt", std::vector<std::uint8_t>(text.begin(), text.end())}, false,
+                    nullptr, folder);
+  if (!result.ok)
+    return {result.messages.empty() ? "not compiled" : result.messages.front().Text()};
+  WriteAllBytes(folder + "/lijn.xvs", result.output);
+  RecordingGebruiker gebruiker;
+  QuietView view;
+  StoppedClock klok;
+  SilentSound geluid;
+  TxolvanMain host{HostPorts{gebruiker, view, klok, geluid}};
+  if (!host.LoadSimulation(folder + "/lijn.xvs")) return {"not loaded"};
+  std::vector<std::string> found;
+  for (const TijdwegLijn& lijn : host.Tijdweg().Lijnen(*host.Core())) {
+    found.push_back(lijn.Naam + ": " + Describe(lijn));
+  }
+  return found;
+}
+
+// Lines the area names take the place of the found line they lie on; the found line is
+// "E0 - St0 - St1 - St2 - x": E0|@0 St0@1090 St1@2190 St2@3290 x|@3790.
+TEST(TijdwegLijnen, NamedLinesTakeThePlaceOfTheLineTheyLieOn) {
+  const struct {
+    const char* name;
+    std::string lijnen;
+    std::vector<std::string> expected;
+  } cases[] = {
+      {"the stations only, named after them",
+       "lijn - St0 St1 St2\n",
+       {"St0 - St1 - St2: St0@0 St1@1100 St2@2200 "}},
+      {"the other way round, with a name of its own",
+       "lijn Terug St2 St0\n",
+       {"Terug: St2@0 St0@2200 "}},
+      {"two lines on one",
+       "lijn West E0 St1\nlijn Oost St1 St2\n",
+       {"West: E0|@0 St1@2190 ", "Oost: St1@0 St2@1100 "}},
+      {"places out of order lie on no line",
+       "lijn - St2 St0 St1\n",
+       {"E0 - St0 - St1 - St2 - x: E0|@0 St0@1090 St1@2190 St2@3290 x|@3790 "}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(LinesOf(LineArea(c.lijnen)), c.expected) << c.name;
+  }
+}
+
 // Distance and time of every point of a path's pieces, with the place's name where one stands.
 struct Point {
   ClockValue tijd;
@@ -155,9 +210,11 @@ std::ostream& operator<<(std::ostream& out, const Point& p) {
   return out << FormatClock(p.tijd, false) << ' ' << p.plaats;
 }
 
-TEST_F(SampleGraph, PlannedPathsRunFromTheEntryThroughTheStationsOfTheService) {
+// A train that leaves the area after its last station runs on to the line's exit at the mean speed
+// of its way in (2161: 5190 m in 5 minutes, then 4990 m to Strijenhove in 288 seconds).
+TEST_F(SampleGraph, PlannedPathsRunFromTheEntryThroughTheStationsOfTheServiceToTheExit) {
   const std::string main = "Aldewolde - Vennebroek - Strijenhove";
-  const std::string branch = "Aldewolde - Vennebroek - Heidewolde - Kranenweerd";
+  const std::string branch = "Vennebroek - Heidewolde - Kranenweerd";
   struct Case {
     const char* name;
     std::string lijn;
@@ -170,13 +227,21 @@ TEST_F(SampleGraph, PlannedPathsRunFromTheEntryThroughTheStationsOfTheService) {
        "2161",
        {{MakeClock(6, 0, 0), "Aldewolde"},
         {MakeClock(6, 5, 0), "Vennebroek"},
-        {MakeClock(6, 7, 0), "Vennebroek"}}},
+        {MakeClock(6, 7, 0), "Vennebroek"},
+        {MakeClock(6, 11, 48), "Strijenhove"}}},
       {"enters at the line's end",
        main,
        "6262",
        {{MakeClock(6, 5, 0), "Strijenhove"},
         {MakeClock(6, 10, 0), "Vennebroek"},
-        {MakeClock(6, 12, 0), "Vennebroek"}}},
+        {MakeClock(6, 12, 0), "Vennebroek"},
+        {MakeClock(6, 17, 12), "Aldewolde"}}},
+      {"passes through",
+       main,
+       "1161",
+       {{MakeClock(6, 9, 0), "Aldewolde"},
+        {MakeClock(6, 13, 0), "Vennebroek"},
+        {MakeClock(6, 16, 51), "Strijenhove"}}},
       {"the branch train stops twice",
        branch,
        "7301",
@@ -184,6 +249,18 @@ TEST_F(SampleGraph, PlannedPathsRunFromTheEntryThroughTheStationsOfTheService) {
         {MakeClock(6, 5, 0), "Heidewolde"},
         {MakeClock(6, 7, 0), "Heidewolde"},
         {MakeClock(6, 15, 0), "Vennebroek"}}},
+      {"the branch train after reversing leaves by the branch",
+       branch,
+       "7302",
+       {{MakeClock(6, 15, 0), "Vennebroek"},
+        {MakeClock(6, 28, 0), "Vennebroek"},
+        {MakeClock(6, 35, 0), "Heidewolde"},
+        {MakeClock(6, 37, 0), "Heidewolde"},
+        {MakeClock(6, 43, 43), "Kranenweerd"}}},
+      {"turns back as another train: ends at the station",
+       main,
+       "5161",
+       {{MakeClock(6, 30, 0), "Aldewolde"}, {MakeClock(6, 35, 0), "Vennebroek"}}},
       {"a new number starts at its station without entering",
        main,
        "5162",
@@ -316,9 +393,8 @@ TEST(SampleConsoleGraph, WholeRunWritesAnSvgWithAPathForEveryTrainThatRan) {
     }
   }
   xmlFreeDoc(doc);
-  EXPECT_EQ(titles,
-            (std::vector<std::string>{"Aldewolde - Vennebroek - Strijenhove",
-                                      "Aldewolde - Vennebroek - Heidewolde - Kranenweerd"}));
+  EXPECT_EQ(titles, (std::vector<std::string>{"Aldewolde - Vennebroek - Strijenhove",
+                                              "Vennebroek - Heidewolde - Kranenweerd"}));
   for (const std::string& trein : ran) EXPECT_TRUE(ids.count(trein)) << trein;
   EXPECT_GE(planned, ran.size());
 }

@@ -1,16 +1,18 @@
 // A game of the sample that starts at 08:00 holds the railway as a game run from the start to
-// 08:00 the same way: with both process plans setting routes, no failures and the careful
-// signaller at the telephone.
+// 08:00 the same way: with no failures and the careful signaller at the telephone, and with both
+// process plans setting routes or, without plans, the routes along the trains' timetabled paths.
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "SampleHost.h"
 #include "host/CarefulSignaller.h"
 #include "host/HostPorts.h"
+#include "host/TrainPathRoutes.h"
 #include "host/TxolvanMain.h"
 #include "server/world/TpCore.h"
 #include "server/world/TpTrein.h"
@@ -28,8 +30,8 @@ class SampleGame {
     dir_ = folder ? folder : "";
   }
 
-  // Loads the sample and its timetable and adds both process plans, automatic, before the start.
-  void Prepare() {
+  // Loads the sample and its timetable and adds the process plans, automatic, before the start.
+  void Prepare(const std::vector<std::string>& plannen) {
     ASSERT_FALSE(dir_.empty()) << "XOLVAN_SAMPLE_DIR is not set";
     host.Seed = 7;
     // The clock is process-wide and an earlier game left it at its end, where adding a plan
@@ -38,7 +40,7 @@ class SampleGame {
     ASSERT_TRUE(host.LoadSimulation(dir_ + "/sample.xvs"));
     ASSERT_TRUE(host.LoadTimetable(dir_ + "/sample.xvd"));
     host.EditTimetableFirstCommand();
-    for (const char* plan : {"Vennebroek.xvp", "Heidewolde.xvp"}) {
+    for (const std::string& plan : plannen) {
       ProcesplanFrame* frame = host.Procesplan().PlanToevoegen(dir_ + "/" + plan, gebruiker);
       ASSERT_NE(frame, nullptr) << plan;
       if (!frame->Automatisch()) frame->AutomatischGeklikt();
@@ -72,32 +74,57 @@ class SampleGame {
   std::string dir_;
 };
 
-TEST(SampleStartAt, StartingAtEightHoldsTheTrainsOfARunFromTheStart) {
-  SampleGame run;
-  ASSERT_NO_FATAL_FAILURE(run.Prepare());
-  run.host.Core()->ZonderStoringen = true;
-  run.host.PauseCommand();
-  CarefulSignaller signaller(run.host.Client());
-  while (SimClock() < kEight && run.host.RunSteps(1) == 1) signaller.Step();
+// Runs the game from the timetable's start up to `tijd` the way a start at that time does.
+void RunFromTheStart(SampleGame& game, bool pathRoutes, ClockValue tijd) {
+  game.host.Core()->ZonderStoringen = true;
+  game.host.PauseCommand();
+  CarefulSignaller signaller(game.host.Client());
+  std::optional<TrainPathRoutes> rijwegen;
+  if (pathRoutes) rijwegen.emplace(*game.host.Core(), game.host.Client());
+  while (SimClock() < tijd && game.host.RunSteps(1) == 1) {
+    if (rijwegen) rijwegen->Step();
+    signaller.Step();
+  }
   signaller.HangUp();
-  run.host.PauseCommand();
-  run.host.Core()->ZonderStoringen = false;
-  ASSERT_EQ(SimClock(), kEight);
-  const std::vector<std::string> expected = run.Trains();
-  const std::vector<std::uint8_t> expectedBytes = run.SavedBytes();
+  game.host.PauseCommand();
+  game.host.Core()->ZonderStoringen = false;
+}
 
-  SampleGame later;
-  ASSERT_NO_FATAL_FAILURE(later.Prepare());
-  ASSERT_TRUE(later.host.StartAt(kEight));
-  EXPECT_TRUE(later.host.Gepauzeerd);
-  EXPECT_EQ(SimClock(), kEight);
-  // The morning ran: trains came and went before eight, two are on their way at eight.
-  EXPECT_GT(run.host.Server()->Counts().left, 10);
-  EXPECT_EQ(later.host.Server()->Counts().left, run.host.Server()->Counts().left);
-  EXPECT_EQ(expected.size(), 2u);
-  EXPECT_EQ(later.Trains(), expected);
-  EXPECT_EQ(later.SavedBytes(), expectedBytes);
-  EXPECT_TRUE(later.gebruiker.shown.empty());
+TEST(SampleStartAt, StartingAtEightHoldsTheTrainsOfARunFromTheStart) {
+  const std::vector<std::string> bothPlans = {"Vennebroek.xvp", "Heidewolde.xvp"};
+  const struct {
+    const char* name;
+    std::vector<std::string> plannen;
+    int left;     // at least this many trains left the area before eight
+    int running;  // trains in the area at eight
+  } cases[] = {
+      {"the process plans set the routes", bothPlans, 11, 2},
+      {"without plans the routes follow the timetabled paths", {}, 19, 2},
+  };
+  for (const auto& c : cases) {
+    SampleGame run;
+    ASSERT_NO_FATAL_FAILURE(run.Prepare(c.plannen)) << c.name;
+    RunFromTheStart(run, c.plannen.empty(), kEight);
+    ASSERT_EQ(SimClock(), kEight) << c.name;
+    const std::vector<std::string> expected = run.Trains();
+    const std::vector<std::uint8_t> expectedBytes = run.SavedBytes();
+
+    SampleGame later;
+    ASSERT_NO_FATAL_FAILURE(later.Prepare(c.plannen)) << c.name;
+    ASSERT_TRUE(later.host.StartAt(kEight)) << c.name;
+    EXPECT_TRUE(later.host.Gepauzeerd) << c.name;
+    EXPECT_EQ(SimClock(), kEight) << c.name;
+    // The morning ran: trains came and went before eight, some are on their way at eight.
+    EXPECT_GE(run.host.Server()->Counts().left, c.left) << c.name;
+    EXPECT_EQ(later.host.Server()->Counts().left, run.host.Server()->Counts().left) << c.name;
+    EXPECT_EQ(expected.size(), static_cast<std::size_t>(c.running)) << c.name;
+    // Every train that arrived stopped at its own platform.
+    EXPECT_GT(run.host.Core()->PlatfJ, 20) << c.name;
+    EXPECT_EQ(run.host.Core()->PlatfN, 0) << c.name;
+    EXPECT_EQ(later.Trains(), expected) << c.name;
+    EXPECT_EQ(later.SavedBytes(), expectedBytes) << c.name;
+    EXPECT_TRUE(later.gebruiker.shown.empty()) << c.name;
+  }
 }
 
 }  // namespace

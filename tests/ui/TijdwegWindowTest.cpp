@@ -60,7 +60,7 @@ class TijdwegWindowTest : public QObject {
     QCOMPARE(window.Tabs()->count(), 2);
     QCOMPARE(window.Tabs()->tabText(0), QStringLiteral("Aldewolde - Vennebroek - Strijenhove"));
     QCOMPARE(window.Tabs()->tabText(1),
-             QStringLiteral("Aldewolde - Vennebroek - Heidewolde - Kranenweerd"));
+             QStringLiteral("Vennebroek - Heidewolde - Kranenweerd"));
     QCOMPARE(window.Duur(), 3600);
     QVERIFY(window.Van() <= MakeClock(6, 20, 0) && MakeClock(6, 20, 0) < window.Van() + 3600);
 

@@ -66,6 +66,8 @@ class TpCore {
   std::deque<TpVerschijnPunt> VerschijnPunten;
   std::deque<TpVerdwijnPunt> VerdwijnPunten;
   std::deque<TpOverweg> Overwegen;
+  // In file order, unlike the lists above.
+  std::deque<TpLijn> Lijnen;
 
   ClockValue StartTijd = 0;
   ClockValue StopTijd = 0;

@@ -1,6 +1,7 @@
 // The definition language of the simulation file: one command per line, its parameters handled
 // one by one as they are read, each refusal leaving its Dutch reason in Foutmelding.
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -47,6 +48,9 @@ std::string NotFound(std::string_view kind, std::string_view name) {
   return std::string(kind) + " " + std::string(name) + " niet gevonden.";
 }
 
+// Places of one line: more stations than a diagram can show apart.
+constexpr int kMostLinePlaces = 64;
+
 struct CommandInfo {
   std::string_view name;
   int maxParameters;
@@ -54,11 +58,17 @@ struct CommandInfo {
 };
 
 constexpr CommandInfo kCommands[] = {
-    {"r", 4, "Te veel parameters"},   {"c", 8, "Te veel parameters"},
-    {"x", 8, "Te veel parameters."},  {"e", 2, "Te veel parameters."},
-    {"m", 3, "Te veel parameters"},   {"s", 14, "Te veel parameters"},
-    {"b", 4, "Te veel parameters"},   {"o", 1, "Te veel parameters."},
-    {"vs", 10, "Te veel parameters"}, {"vd", 2, "Te veel parameters"},
+    {"r", 4, "Te veel parameters"},
+    {"c", 8, "Te veel parameters"},
+    {"x", 8, "Te veel parameters."},
+    {"e", 2, "Te veel parameters."},
+    {"m", 3, "Te veel parameters"},
+    {"s", 14, "Te veel parameters"},
+    {"b", 4, "Te veel parameters"},
+    {"o", 1, "Te veel parameters."},
+    {"vs", 10, "Te veel parameters"},
+    {"vd", 2, "Te veel parameters"},
+    {"lijn", 1 + kMostLinePlaces, "Te veel plaatsen op een lijn."},
 };
 
 // One definition line in progress: the records it has made so far and the ends it selected.
@@ -80,6 +90,7 @@ class DefinitionLine {
     if (c == "b") return Restriction(n, word);
     if (c == "o") return LevelCrossing(n, word);
     if (c == "vs") return EntryPoint(n, word);
+    if (c == "lijn") return Line(n, word);
     return ExitPoint(n, word);
   }
 
@@ -100,6 +111,9 @@ class DefinitionLine {
     }
     if (restriction_ != nullptr && restriction_->Doelsein == nullptr) {
       return Refuse("Onvolledige snelheidsbeperking: het doelsein ontbreekt.");
+    }
+    if (line_ != nullptr && line_->Plaatsen.size() < 2) {
+      return Refuse("Onvolledige lijn: geef een naam en minstens twee plaatsen op.");
     }
     return true;
   }
@@ -446,6 +460,27 @@ class DefinitionLine {
     return TravelDirection(word, exit_->Richting);
   }
 
+  // A name ("-": none), then the places: stations with a board, or entry points.
+  bool Line(int n, std::string_view word) {
+    if (n == 1) {
+      line_ = &core_.Lijnen.emplace_back();
+      if (!IsNotGiven(word)) line_->Naam = std::string(word);
+      return true;
+    }
+    const bool station = std::any_of(core_.Seinen.begin(), core_.Seinen.end(),
+                                     [&](const TpSein& sein) { return sein.Station == word; });
+    if (!station && core_.ZoekVerschijnPunt(word) == nullptr) {
+      return Refuse("Plaats " + std::string(word) +
+                    " niet gevonden: een lijn loopt langs stations en verschijnpunten.");
+    }
+    std::vector<std::string>& plaatsen = line_->Plaatsen;
+    if (std::find(plaatsen.begin(), plaatsen.end(), word) != plaatsen.end()) {
+      return Refuse("Plaats " + std::string(word) + " staat twee keer op de lijn.");
+    }
+    plaatsen.emplace_back(word);
+    return true;
+  }
+
   // "v" (forwards) is direction 0, "a" (backwards) direction 1.
   bool TravelDirection(std::string_view word, std::uint8_t& richting) {
     if (word == "v" || word == "V") {
@@ -480,6 +515,7 @@ class DefinitionLine {
   TpSnelheidsbeperking* restriction_ = nullptr;
   TpVerschijnPunt* entry_ = nullptr;
   TpVerdwijnPunt* exit_ = nullptr;
+  TpLijn* line_ = nullptr;
 };
 
 const CommandInfo* FindCommand(std::string_view word) {

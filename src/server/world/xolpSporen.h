@@ -1,6 +1,7 @@
 #pragma once
 // The infrastructure of the simulated railway: rails and their ends, points, signals and boards,
-// speed restrictions, detector sections, direction fields, level crossings, entry and exit points.
+// speed restrictions, detector sections, direction fields, level crossings, entry and exit points,
+// and the lines the area names for the time-distance diagram.
 //
 // The records are created once by the definition lines of the simulation file (RegelVerwerken on
 // TpCore), owned by TpCore and referred to by plain pointers that stay valid for the life of the
@@ -235,6 +236,13 @@ struct TpVerschijnPunt {
 struct TpVerdwijnPunt {
   TpRail* Rail = nullptr;
   std::uint8_t Richting = 0;
+};
+
+// A line of the time-distance diagram as the area names it: its places (stations and entry
+// points) in running order. The simulation itself does not use it.
+struct TpLijn {
+  std::string Naam;  // empty: the places joined by " - "
+  std::vector<std::string> Plaatsen;
 };
 
 }  // namespace xolvan

@@ -152,6 +152,45 @@ TEST(Definitieregels, AcceptsOrRefusesEachLineWithItsExactMessage) {
   }
 }
 
+// A line of the time-distance diagram names stations and entry points defined above it.
+TEST(Definitieregels, LineNamesKnownPlacesInOrder) {
+  const LineCase cases[] = {
+      {"a station and an entry point", "lijn Hoofdlijn Oost West", nullptr},
+      {"named after its places", "lijn - West Oost", nullptr},
+      {"only a name", "lijn Hoofdlijn",
+       "Onvolledige lijn: geef een naam en minstens twee plaatsen op."},
+      {"one place", "lijn Hoofdlijn Oost",
+       "Onvolledige lijn: geef een naam en minstens twee plaatsen op."},
+      {"an unknown place", "lijn Hoofdlijn Oost Noord",
+       "Plaats Noord niet gevonden: een lijn loopt langs stations en verschijnpunten."},
+      {"a rail is no place", "lijn Hoofdlijn Oost A",
+       "Plaats A niet gevonden: een lijn loopt langs stations en verschijnpunten."},
+      {"a place twice", "lijn Hoofdlijn Oost West Oost", "Plaats Oost staat twee keer op de lijn."},
+  };
+  for (const LineCase& c : cases) {
+    SCOPED_TRACE(c.why);
+    TpCore core;
+    test::LoadLines(core, kBase);
+    test::LoadLines(core, {"s B b A e P1 n - - - n - n 1 Oost", "vs West n A 10 v r 80 120"});
+    const bool accepted = core.RegelVerwerken(c.line);
+    if (c.message == nullptr) {
+      EXPECT_TRUE(accepted) << core.Foutmelding;
+    } else {
+      EXPECT_FALSE(accepted);
+      EXPECT_EQ(core.Foutmelding, c.message);
+    }
+  }
+  TpCore core;
+  test::LoadLines(core, kBase);
+  test::LoadLines(core, {"s B b A e P1 n - - - n - n 1 Oost", "vs West n A 10 v r 80 120",
+                         "lijn - West Oost", "lijn Terug Oost West"});
+  ASSERT_EQ(core.Lijnen.size(), 2u);
+  EXPECT_EQ(core.Lijnen[0].Naam, "");
+  EXPECT_EQ(core.Lijnen[0].Plaatsen, (std::vector<std::string>{"West", "Oost"}));
+  EXPECT_EQ(core.Lijnen[1].Naam, "Terug");
+  EXPECT_EQ(core.Lijnen[1].Plaatsen, (std::vector<std::string>{"Oost", "West"}));
+}
+
 TEST(Definitieregels, FixtureAreaIsAccepted) {
   TpCore core;
   test::LoadLines(core, test::DoubleTrackArea());
