@@ -317,7 +317,8 @@ void TxolvanMain::RunReplay() {
 }
 
 void TxolvanMain::ReplayCommand() {
-  if (!server_ || client_.Sender().Waiting()) return;
+  // Also from the start panel: the record names the simulation it loads.
+  if (client_.Sender().Waiting()) return;
   const bool wasRunning = Running();
   if (SpelBezig) {
     if (wasRunning) PauseCommand();

@@ -267,6 +267,29 @@ TEST_F(OpnameHostTest, ANewGameNumbersUnknownTrainsFromOne) {
   EXPECT_EQ(SterTeller, 1);
 }
 
+// The replay can begin before any simulation is loaded: the record names the files it loads.
+TEST_F(OpnameHostTest, AReplayBeginsFromTheStartPanel) {
+  StartGame();
+  host.RunSteps(40);
+  host.SetInvoer("1 2");
+  host.RouteKeyCommand("n");
+  host.RunSteps(100);
+  ASSERT_TRUE(host.SaveRecord(recordPath));
+
+  TxolvanMain fresh{HostPorts{gebruiker, view, klok, geluid, &pump, dir.File("log2.txt")}};
+  std::vector<std::string> replayed;
+  fresh.OnKanaalBericht = [&](bool naarServer, const std::string& bericht) {
+    replayed.push_back((naarServer ? "> " : "< ") + bericht);
+  };
+  view.fileAnswers.push_back(recordPath);
+  fresh.ReplayCommand();
+  ASSERT_TRUE(fresh.Replaying());
+  while (fresh.Replaying() && fresh.ReplaySteps(10) > 0) {
+  }
+  EXPECT_FALSE(fresh.Replaying());
+  EXPECT_EQ(replayed, channel);
+}
+
 // Typing while a record plays stops the replay; the game goes on from there with the new command.
 TEST_F(OpnameHostTest, ThePlayerTakesOverFromAReplay) {
   StartGame();
