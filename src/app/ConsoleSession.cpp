@@ -1,6 +1,5 @@
 #include "app/ConsoleSession.h"
 
-#include <algorithm>
 #include <charconv>
 #include <fstream>
 #include <ostream>
@@ -59,6 +58,10 @@ bool ConsoleGebruiker::AskYesNo(const std::string& title, const std::string& tex
   return answer_;
 }
 
+void ConsoleGebruiker::ShowAnswered(const std::string& title, const std::string& text, bool) {
+  out_ << BoxLine(title, text) << '\n';
+}
+
 void ConsoleView::MessagesChanged(const MessageArea& berichten) {
   if (berichten.Lines().empty()) return;
   // The area stamps each entry with the clock and two blanks; the console shows the entry alone.
@@ -79,6 +82,14 @@ ConsoleSession::ConsoleSession(std::ostream& out, std::ostream& err, const Conso
       view_(out),
       host_(HostPorts{gebruiker_, view_, klok_, geluid_, nullptr}) {
   host_.Seed = options_.seed;
+  host_.AfspelenInBerichten = false;
+  host_.OnOpnameMarkering = [this](OpnameSoort soort) {
+    if (soort == OpnameSoort::Klok) {
+      PrintClock();
+    } else {
+      PrintSummary();
+    }
+  };
   host_.OnKanaalBericht = [this](bool naarServer, const std::string& bericht) {
     out_ << (naarServer ? "> " : "< ") << bericht << '\n';
   };
@@ -128,20 +139,32 @@ bool ConsoleSession::Prepare() {
 }
 
 bool ConsoleSession::LoadScenarioFile(const std::string& path) {
-  std::vector<std::string> lines;
-  if (!ReadTextLines(path, lines)) {
-    Remark(path + ": bestand kan niet worden geopend.");
+  std::string fout;
+  if (!host_.LoadScenarioFile(path, fout)) {
+    Remark(path + ": " + fout);
     return false;
   }
-  const TpCore& core = *host_.Core();
-  if (!ScenarioFits(lines, core.SimNaam, core.SimVersie)) {
-    Remark(path + ": scenario past niet bij deze simulatie.");
+  return true;
+}
+
+bool ConsoleSession::Replay() {
+  Opname opname;
+  std::optional<std::string> fout = OpnameBestandLezen(options_.replay, opname);
+  if (!fout) fout = host_.BeginReplay(opname, OpnameMap(options_.replay));
+  if (fout) {
+    Remark(options_.replay + ": " + *fout);
     return false;
   }
-  // The description runs up to "EOT"; the command lines follow it.
-  auto eot = std::find(lines.begin() + 3, lines.end(), "EOT");
-  if (eot != lines.end()) ++eot;
-  host_.ScenarioRegels.assign(eot, lines.end());
+  host_.RunReplay();
+  return true;
+}
+
+bool ConsoleSession::WriteRecord() {
+  if (options_.record.empty() || host_.Core() == nullptr) return true;
+  if (!host_.SaveRecord(options_.record)) {
+    Remark(options_.record + ": opname kan niet worden geschreven.");
+    return false;
+  }
   return true;
 }
 
@@ -236,11 +259,13 @@ void ConsoleSession::RunUntil(const std::string& argument) {
 
 void ConsoleSession::PrintClock() {
   out_ << "clock: " << FormatClock(SimClock(), true) << '\n';
+  host_.NoteMarker(OpnameSoort::Klok);
 }
 
 void ConsoleSession::PrintSummary() {
   const TpServer* server = host_.Server();
   if (server == nullptr) return;
+  host_.NoteMarker(OpnameSoort::Overzicht);
   const TpCore& core = server->Core();
   const RunCounts counts = server->Counts();
   const auto line = [this](const std::string& name, long value) {

@@ -7,6 +7,9 @@
 //   "log: " text an entry of the event log             "box: " title ": " text   a message box
 //   "clock: HH:MM:SS" after start, step and until
 //
+// The game's record notes where the clock and the summary were printed, so that a replay prints
+// them again at the same steps.
+//
 // Line breaks inside a box's text are written as the two characters \n so that every item stays
 // one line. Questions are answered yes (or no, when asked to). The session's own remarks (unknown
 // commands, commands that cannot run now) go to the error stream so they never mix with the
@@ -34,6 +37,8 @@ struct ConsoleOptions {
   bool summary = false;   // print the summary when the input ends
   std::string from;       // "HH:MM[:SS]": start the game at that time of the timetable
   std::string graph;      // write the time-distance diagram of the run here when the input ends
+  std::string record;     // write the game's record here when the run ends
+  std::string replay;     // replay this record before reading the input
 };
 
 // Prints message boxes and questions.
@@ -44,6 +49,7 @@ class ConsoleGebruiker : public Gebruiker {
   void ShowWarning(const std::string& title, const std::string& text) override;
   void ShowInfo(const std::string& title, const std::string& text) override;
   bool AskYesNo(const std::string& title, const std::string& text) override;
+  void ShowAnswered(const std::string& title, const std::string& text, bool) override;
   void SetBusy(bool) override {}
 
  private:
@@ -89,6 +95,11 @@ class ConsoleSession {
   // Loads the files of the options and checks the start time; false (the message was written)
   // when a file cannot be loaded or the time is refused.
   bool Prepare();
+  // Replays the record of the options, printing what the recorded run printed; false (the
+  // reason was written) when it cannot be replayed.
+  bool Replay();
+  // Writes the record of the options, if one was asked for; false when it could not be written.
+  bool WriteRecord();
   // Runs one input line; false when it asks to quit.
   bool Execute(const std::string& line);
   void PrintSummary();

@@ -1,12 +1,14 @@
 // xolvan-console: the simulation without windows, driven by commands on standard input.
 //
 //   xolvan-console [--timetable FILE] [--scenario FILE] [--plan FILE]... [--seed N]
-//                  [--from HH:MM[:SS]] [--answer-no] [--summary] [--graph FILE.svg] SIMULATION
+//                  [--from HH:MM[:SS]] [--answer-no] [--summary] [--graph FILE.svg]
+//                  [--record FILE] SIMULATION
+//   xolvan-console --replay FILE [--answer-no] [--summary] [--graph FILE.svg] [--record FILE]
 //
 // The commands and the output lines are described in ConsoleSession.h and in the usage text
 // below. Exit status: 0 at the end of the input or on "quit", 1 when a file named on the command
-// line cannot be loaded, the start time of --from is refused or the diagram of --graph cannot be
-// written, 2 for wrong use.
+// line cannot be loaded, the start time of --from is refused, a record cannot be replayed, or the
+// diagram of --graph or the record of --record cannot be written, 2 for wrong use.
 
 #include <charconv>
 #include <iostream>
@@ -20,7 +22,9 @@ namespace {
 constexpr const char* kUsage =
     "Gebruik: xolvan-console [--timetable BESTAND] [--scenario BESTAND] [--plan BESTAND]...\n"
     "                        [--seed N] [--from UU:MM[:SS]] [--answer-no] [--summary]\n"
-    "                        [--graph BESTAND.svg] SIMULATIE\n"
+    "                        [--graph BESTAND.svg] [--record BESTAND] SIMULATIE\n"
+    "       xolvan-console --replay BESTAND [--answer-no] [--summary] [--graph BESTAND.svg]\n"
+    "                      [--record BESTAND]\n"
     "Commando's op standaardinvoer, een per regel:\n"
     "  start | step N | until UU:MM[:SS] | until stop | cmd TEKST | send TEKST\n"
     "  save BESTAND | load BESTAND | summary | quit\n";
@@ -45,6 +49,10 @@ std::optional<xolvan::ConsoleOptions> ParseArguments(int argc, char** argv) {
     } else if (arg == "--from" && hasValue) {
       // Checked against the timetable once it is loaded.
       options.from = argv[++i];
+    } else if (arg == "--record" && hasValue) {
+      options.record = argv[++i];
+    } else if (arg == "--replay" && hasValue) {
+      options.replay = argv[++i];
     } else if (arg == "--answer-no") {
       options.answerNo = true;
     } else if (arg == "--summary") {
@@ -56,6 +64,14 @@ std::optional<xolvan::ConsoleOptions> ParseArguments(int argc, char** argv) {
     } else {
       options.simulation = arg;
     }
+  }
+  if (!options.replay.empty()) {
+    // A record names its own files, seed and start time.
+    const bool ownFiles = !options.simulation.empty() || !options.timetable.empty() ||
+                          !options.scenario.empty() || !options.plans.empty() || options.seed ||
+                          !options.from.empty();
+    if (ownFiles) return std::nullopt;
+    return options;
   }
   if (options.simulation.empty()) return std::nullopt;
   return options;
@@ -70,7 +86,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   xolvan::ConsoleSession session(std::cout, std::cerr, *options);
-  if (!session.Prepare()) {
+  const bool ready = options->replay.empty() ? session.Prepare() : session.Replay();
+  if (!ready) {
     std::cout.flush();
     return 1;
   }
@@ -80,5 +97,6 @@ int main(int argc, char** argv) {
   if (options->summary) session.PrintSummary();
   const bool written = options->graph.empty() || session.WriteGraph(options->graph);
   std::cout.flush();
-  return written ? 0 : 1;
+  const bool recorded = session.WriteRecord();
+  return written && recorded ? 0 : 1;
 }

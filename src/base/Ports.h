@@ -14,6 +14,9 @@ class Gebruiker {
   virtual void ShowWarning(const std::string& title, const std::string& text) = 0;
   virtual void ShowInfo(const std::string& title, const std::string& text) = 0;
   virtual bool AskYesNo(const std::string& title, const std::string& text) = 0;
+  // A question answered without asking (a replay gives the answer it recorded); a shell that
+  // shows every question shows this one too.
+  virtual void ShowAnswered(const std::string&, const std::string&, bool) {}
   virtual void SetBusy(bool busy) = 0;
 };
 

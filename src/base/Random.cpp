@@ -30,9 +30,9 @@ void SeedRandom(std::uint64_t seed) {
   gGenerator.seed(seed);
 }
 
-void SeedRandomFromClock() {
-  SeedRandom(static_cast<std::uint64_t>(
-      std::chrono::high_resolution_clock::now().time_since_epoch().count()));
+std::uint64_t ClockSeed() {
+  return static_cast<std::uint64_t>(
+      std::chrono::high_resolution_clock::now().time_since_epoch().count());
 }
 
 ScriptedRandom::ScriptedRandom(std::vector<double> values) {

@@ -12,7 +12,9 @@ double Random();
 int RandomInt(int n);
 
 void SeedRandom(std::uint64_t seed);
-void SeedRandomFromClock();
+// A seed taken from the system clock, for a game without a fixed seed; the game notes it so that
+// it can be replayed.
+std::uint64_t ClockSeed();
 
 // For tests: while an instance lives, Random() returns the given values in order, and after them
 // continues with the generator.

@@ -87,6 +87,11 @@ ScenarioKeuze::ScenarioKeuze(std::string simMap, std::string simNaam, std::strin
   Select(0);
 }
 
+std::string ScenarioKeuze::Bestand() const {
+  if (selected_ <= 0) return "";
+  return (fs::path(simMap_) / fs::path(bestanden_[selected_]).filename()).string();
+}
+
 void ScenarioKeuze::Select(int index) {
   if (index < 0 || index >= static_cast<int>(items_.size())) return;
   selected_ = index;

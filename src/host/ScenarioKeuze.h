@@ -37,6 +37,8 @@ class ScenarioKeuze {
   // The description, lines joined by "\n".
   const std::string& Beschrijving() const { return beschrijving_; }
   const std::vector<std::string>& Regels() const { return regels_; }
+  // The selected item's file; empty for "Standaard".
+  std::string Bestand() const;
 
  private:
   std::string simMap_;

@@ -22,7 +22,8 @@ std::uint32_t SteadyWallClock::Milliseconds() {
 }
 
 TxolvanMain::TxolvanMain(HostPorts ports)
-    : gebruiker_(ports.gebruiker),
+    : vragen_(ports.gebruiker),
+      gebruiker_(vragen_),
       view_(ports.view),
       klok_(ports.klok),
       geluid_(ports.geluid),
@@ -31,6 +32,16 @@ TxolvanMain::TxolvanMain(HostPorts ports)
       geenSimulatieRead_(geenSimulatieSend_),
       client_(comm_, ports.pump != nullptr ? *ports.pump : headlessPump_, gebruiker_, geluid_) {
   WireChannel();
+  vragen_.Opgenomen = [this] { return RecordedAnswer(); };
+  vragen_.Gegeven = [this](bool antwoord) {
+    Noteer(OpnameSoort::Antwoord, antwoord ? "ja" : "nee");
+  };
+  client_.Procesplan().OpPlanToegevoegd = [this](const std::string& bestand,
+                                                 const ProcesplanFrame& frame) {
+    const std::size_t count = opname_.bestanden.size();
+    NoteFile(kOpnameProcesplan, bestand);
+    if (opname_.bestanden.size() > count) planFrames_.push_back(&frame);
+  };
   belGeluid_ = geluid_.LoadSound("snd_tele");
   ResetClock();
   view_.ShowPanel(Paneel::Openen, true);
@@ -126,6 +137,7 @@ void TxolvanMain::OpenSimulationCommand() {
     return;
   }
   const std::optional<std::string> path = view_.ChooseFileToOpen("Simulatie openen", ".xvs");
+  if (path) PlayerAction();
   // A simulation that does not load leaves the current one, and its game, as they were.
   if (!path || !LoadSimulation(*path)) {
     if (wasRunning) PauseCommand();
@@ -174,6 +186,8 @@ bool TxolvanMain::LoadSimulation(const std::string& path) {
     return false;
   }
   InstallWorld(std::move(server), std::move(model), screens);
+  ClearRecord(false);
+  NoteFile(kOpnameSimulatie, path);
   return true;
 }
 
@@ -332,6 +346,8 @@ void TxolvanMain::RouteKeyCommand(const std::string& letters) {
   std::string text = invoer_;
   if (text[0] != ' ') text.insert(0, " ");
   const std::string command = letters + text;
+  PlayerAction();
+  Noteer(OpnameSoort::Opdracht, command);
   ClearCommandLine();
   client_.Logica().VoerCommandoUit(command);
 }
@@ -339,6 +355,8 @@ void TxolvanMain::RouteKeyCommand(const std::string& letters) {
 void TxolvanMain::ExecuteCommandLine() {
   if (!server_) return;
   const std::string text = invoer_;
+  PlayerAction();
+  if (!text.empty()) Noteer(OpnameSoort::Opdracht, text);
   ClearCommandLine();
   if (text == "VrijeBaanModusAan") {
     server_->Core().ZonderStoringen = true;
@@ -348,6 +366,8 @@ void TxolvanMain::ExecuteCommandLine() {
 }
 
 std::string TxolvanMain::SendRaw(const std::string& command) {
+  PlayerAction();
+  if (!command.empty()) Noteer(OpnameSoort::Bericht, command);
   try {
     client_.Sender().Send(command);
   } catch (const EVCommandRefused& e) {

@@ -36,6 +36,7 @@
 #include "client/TvClient.h"
 #include "graph/TijdwegDiagram.h"
 #include "host/HostPorts.h"
+#include "host/Opname.h"
 #include "host/PreRun.h"
 #include "host/ScenarioKeuze.h"
 #include "server/TpServer.h"
@@ -136,6 +137,33 @@ class TxolvanMain {
   bool ChooseScenario(const std::string& naam);
   void ApplyScenario(bool withHostCommands);
   bool ExecuteHostScenarioLine(const std::string& regel);
+  // Reads a scenario file's command lines for the coming game; false with the reason when the
+  // file cannot be read or is not for this simulation.
+  bool LoadScenarioFile(const std::string& path, std::string& fout);
+  void UseScenario(const ScenarioKeuze& keuze);
+
+  // ---- The record of the game and its replay (Opname.h).
+  // The record so far, ended at the current step.
+  Opname HuidigeOpname() const;
+  bool SaveRecordCommand();
+  bool SaveRecord(const std::string& path);
+  // Asks for a record and replays it in the window, at the speed of the speed bar.
+  void ReplayCommand();
+  // Checks and loads the record's files and starts the replay; its first events run at once.
+  // The Dutch reason when the record cannot be replayed (nothing was loaded then).
+  std::optional<std::string> BeginReplay(const Opname& opname, const std::string& opnameMap);
+  // Runs the replay to its end, step after step, without a timer (the console).
+  void RunReplay();
+  // Runs up to `count` steps of the replay: each as a batch of one, except the batches the record
+  // notes, and the record's events at their steps. Returns the number of steps run.
+  int ReplaySteps(int count);
+  bool Replaying() const { return afspelen_.has_value(); }
+  void StopReplay();
+  // The console showed the clock or the summary; a replay shows it again at the same step.
+  void NoteMarker(OpnameSoort soort);
+  std::function<void(OpnameSoort soort)> OnOpnameMarkering;
+  // Whether replayed commands are shown in the message area (the console prints no such lines).
+  bool AfspelenInBerichten = true;
 
   // ---- Command line and other commands.
   void SetInvoer(const std::string& text);  // the user edited the command line
@@ -236,11 +264,50 @@ class TxolvanMain {
   void ReadGameBody(RecordReader& f, int versie);
   void RestoreGame(const Snapshot& snapshot);
   void StartLoadedGame();
+  // The record: steps since the simulation was loaded; an event of the player at this step.
+  std::uint64_t OpnameStap() const { return stappen_ - opnameBasis_; }
+  void Noteer(OpnameSoort soort, const std::string& tekst = "");
+  void NoteFile(const char* soort, const std::string& path);
+  void ForgetFiles(const char* soort);
+  void ClearRecord(bool keepSimulation);
+  // An action of the player: the player takes over from a replay.
+  void PlayerAction();
+  void ExecuteDueEvents();
+  // The events that fell within a replayed fast-forward, at their steps inside it.
+  void ExecuteEventsInFastForward();
+  void ExecuteEvent(const OpnameGebeurtenis& g);
+  // Fast-forward, noted in the record, for at most `limit` steps.
+  void RecordedFastForward(std::uint64_t limit);
+  // Fast-forward for at most `limit` steps; returns the steps it ran.
+  std::uint64_t FastForwardSteps(std::uint64_t limit);
+  // An event whose number of steps is known when it ends: noted where it begins, and given that
+  // number, or dropped when it ran no step.
+  std::size_t NotePending(OpnameSoort soort);
+  void FinishPending(std::size_t index, std::uint64_t steps);
+  // A batch of the step timer that began at event `index` and step `begin` is done: kept only
+  // when a replay could not run it as steps of their own.
+  void BatchDone(std::size_t index, std::uint64_t begin, ClockValue old);
+  // Runs the recorded batch of `count` steps as the step timer ran it.
+  void ReplayBatch(std::uint64_t count);
+  // The seed for a start: the next one of a replay, else the fixed one or one from the clock.
+  std::uint64_t NextSeed();
+  void NoteSeed(std::uint64_t zaad);
+  // The time a game started with StartAt was run up to, once it is known, in its start event.
+  void SettleStartTime(Opname& opname) const;
+  std::optional<bool> RecordedAnswer();
+  void ReplayMessage(const std::string& tekst);
+  std::optional<std::string> LoadRecordFiles(const Opname& opname, const std::string& opnameMap);
+  void PrepareGame();
+  // A saved game is about to replace the game: its file and the event go into the record.
+  void NoteSavedGame(const std::string& path);
+
   // Shows the text in an error box titled "Fout"; always false, for refusing returns.
   bool Refuse(const std::string& text);
   // The timetable reader's warning about items that cannot run, in a "Let op" box (empty: none).
   void ShowTimetableWarning(const std::string& text);
 
+  // Every question goes through the record: answers are noted, and a replay gives them again.
+  OpnameVragen vragen_;
   Gebruiker& gebruiker_;
   HostView& view_;
   WallClock& klok_;
@@ -271,6 +338,25 @@ class TxolvanMain {
   std::vector<const TTablist*> zichtbaar_;
   std::array<bool, static_cast<std::size_t>(Actie::Count)> enabled_{};
   std::array<bool, static_cast<std::size_t>(Actie::Count)> checked_{};
+
+  Opname opname_;
+  std::uint64_t opnameBasis_ = 0;
+  // The frame of each process plan of the record, in the record's order, to note its automatic
+  // setting when the game starts; null once the frame is gone.
+  std::vector<const ProcesplanFrame*> planFrames_;
+  std::optional<Opname> afspelen_;
+  std::size_t afspeelIndex_ = 0;
+  bool inAfspelen_ = false;
+  std::string afspeelMap_;
+  // The seeds of the replay's starts, in order.
+  std::vector<std::uint64_t> afspeelZaden_;
+  std::size_t afspeelZaad_ = 0;
+  // The start event of a game begun by StartAt, whose time StartAt sets after the start.
+  std::optional<std::size_t> voorafStart_;
+  // SimClock before the latest step, to tell where in a batch its second changed.
+  ClockValue klokVoorStap_ = 0;
+  // Fast-forward runs: a step timer event within it is noted whatever it did.
+  bool inDoorspoelen_ = false;
 };
 
 }  // namespace xolvan

@@ -6,6 +6,7 @@
 
 #include "base/Random.h"
 #include "host/TxolvanMain.h"
+#include "server/engines/xolpSeinbeelden.h"
 #include "server/world/TpScenario.h"
 #include "server/world/xolpFouten.h"
 
@@ -47,6 +48,7 @@ void TxolvanMain::SetSpeed(int snelheid) {
 }
 
 void TxolvanMain::SimulationStep() {
+  klokVoorStap_ = SimClock();
   ++stappen_;
   try {
     server_->Stap();
@@ -76,8 +78,14 @@ void TxolvanMain::StopSimulation() {
 
 void TxolvanMain::StepTimerEvent() {
   if (!Gestart || Gepauzeerd || InTick || !stapTimerAan_ || !server_) return;
+  // An event of a replay that lets input through while it waits runs no steps beside its own.
+  if (inAfspelen_) return;
   FlagScope inTick(InTick);
   const ClockValue old = SimClock();
+  // A replay follows the batches of the record, not those of this timer.
+  const bool afspelen = afspelen_.has_value();
+  const std::size_t blok = afspelen ? 0 : NotePending(OpnameSoort::Blok);
+  const std::uint64_t begin = stappen_;
   Guarded([&] {
     const std::uint64_t speed = static_cast<std::uint64_t>(snelheid_);
     const std::uint32_t now = klok_.Milliseconds();
@@ -87,9 +95,14 @@ void TxolvanMain::StepTimerEvent() {
     LaatsteTick += static_cast<std::uint32_t>(due * 100 / speed);
     // Steps beyond the maximum are dropped: after a stall the simulation does not race to catch up.
     const std::uint64_t steps = std::min(due, kMaxStepsPerEvent);
+    if (afspelen) {
+      ReplaySteps(static_cast<int>(steps));
+      return;
+    }
     for (std::uint64_t i = 0; i < steps && !Stoppen && stapTimerAan_; ++i) SimulationStep();
     if (SimClock() != old) PerSecondWork(old);
   });
+  if (!afspelen) BatchDone(blok, begin, old);
 }
 
 void TxolvanMain::PerSecondWork(ClockValue old) {
@@ -145,11 +158,19 @@ void TxolvanMain::StartGame() {
   server_->CoreStap().Opstarten();
   if (loaded) core.TickTeller = tickTeller;
   client_.Logica().NietGestart = false;
-  if (Seed) {
-    SeedRandom(*Seed);
-  } else {
-    SeedRandomFromClock();
+  const std::uint64_t zaad = NextSeed();
+  SeedRandom(zaad);
+  NoteSeed(zaad);
+  if (opname_.startTijd == kNoTime) opname_.startTijd = SimClock();
+  std::size_t plan = 0;
+  for (OpnameBestand& bestand : opname_.bestanden) {
+    if (bestand.soort != kOpnameProcesplan || plan >= planFrames_.size()) continue;
+    const ProcesplanFrame* frame = planFrames_[plan++];
+    if (frame != nullptr) bestand.automatisch = frame->Automatisch();
   }
+  // StartAt runs the game unattended from here; the time it runs up to is noted once it is known.
+  if (onbeheerd_) voorafStart_ = opname_.gebeurtenissen.size();
+  Noteer(OpnameSoort::Start);
   ApplyScenario(true);
   Enable(Actie::DienstOpen, false);
   Enable(Actie::ScenOpen, false);
@@ -196,19 +217,30 @@ bool TxolvanMain::AnyTrainRunning() const {
 
 void TxolvanMain::FastForwardCommand() {
   if (!server_ || client_.Sender().Waiting()) return;
+  PlayerAction();
+  RecordedFastForward(UINT64_MAX);
+}
+
+std::uint64_t TxolvanMain::FastForwardSteps(std::uint64_t limit) {
   Enable(Actie::DoorspoelAction, false);
+  // Step timer events that run while fast-forward lets input through are noted whole.
+  FlagScope doorspoelen(inDoorspoelen_);
   const bool zonderStoringen = server_->Core().ZonderStoringen;
+  std::uint64_t done = 0;
   for (int i = 0;;) {
-    if (!((zonderStoringen || !AnyTrainRunning()) && !Gepauzeerd && !Stoppen && stapTimerAan_)) {
+    if (!((zonderStoringen || !AnyTrainRunning()) && !Gepauzeerd && !Stoppen && stapTimerAan_ &&
+          done < limit)) {
       if (!Gepauzeerd) Enable(Actie::DoorspoelAction, true);
-      return;
+      return done;
     }
     SimulationStep();
+    ++done;
     if (zonderStoringen && i % 10 == 0) client_.Procesplan().PerMinuut();
     if (++i == 600) {
       view_.ProcessPendingInput();
       i = 0;
     }
+    if (done < limit) ExecuteEventsInFastForward();
   }
 }
 
@@ -222,6 +254,8 @@ void TxolvanMain::AbortCommand() {
     return;
   }
   ResetGame();
+  StopReplay();
+  ClearRecord(true);
   Enable(Actie::ScenOpen, true);
   DisableGameActions();
   ShowPausedControls();
@@ -244,6 +278,7 @@ void TxolvanMain::ResetGame() {
   }
   ScenarioRegels.clear();
   client_.Procesplan().Wissen();
+  std::fill(planFrames_.begin(), planFrames_.end(), nullptr);
   client_.Logica().NietGestart = true;
   KlokGezet = false;
   startTijd_.reset();
@@ -258,6 +293,8 @@ void TxolvanMain::ResetClock() {
   // start drops its lines before the current time, which must not be the time the last game
   // ended at, or the same files would make another game after an earlier one.
   SetSimClock(0);
+  // Likewise the star numbers of trains the describer does not know start again at 1.
+  SterTeller = 1;
   view_.SetClockLabel("00:00");
 }
 
@@ -366,7 +403,7 @@ void TxolvanMain::ChooseScenarioCommand() {
   if (!server_ || client_.Sender().Waiting()) return;
   const TpCore& core = server_->Core();
   ScenarioKeuze keuze(core.SimMap, core.SimNaam, core.SimVersie);
-  if (view_.ShowScenarioWindow(keuze)) ScenarioRegels = keuze.Regels();
+  if (view_.ShowScenarioWindow(keuze)) UseScenario(keuze);
 }
 
 bool TxolvanMain::ChooseScenario(const std::string& naam) {
@@ -374,7 +411,34 @@ bool TxolvanMain::ChooseScenario(const std::string& naam) {
   const TpCore& core = server_->Core();
   ScenarioKeuze keuze(core.SimMap, core.SimNaam, core.SimVersie);
   if (!keuze.SelectName(naam)) return false;
+  UseScenario(keuze);
+  return true;
+}
+
+void TxolvanMain::UseScenario(const ScenarioKeuze& keuze) {
   ScenarioRegels = keuze.Regels();
+  ForgetFiles(kOpnameScenario);
+  if (!keuze.Bestand().empty()) NoteFile(kOpnameScenario, keuze.Bestand());
+}
+
+bool TxolvanMain::LoadScenarioFile(const std::string& path, std::string& fout) {
+  if (!server_) return false;
+  std::vector<std::string> lines;
+  if (!ReadTextLines(path, lines)) {
+    fout = "bestand kan niet worden geopend.";
+    return false;
+  }
+  const TpCore& core = server_->Core();
+  if (!ScenarioFits(lines, core.SimNaam, core.SimVersie)) {
+    fout = "scenario past niet bij deze simulatie.";
+    return false;
+  }
+  // The description runs up to "EOT"; the command lines follow it.
+  auto eot = std::find(lines.begin() + 3, lines.end(), "EOT");
+  if (eot != lines.end()) ++eot;
+  ScenarioRegels.assign(eot, lines.end());
+  ForgetFiles(kOpnameScenario);
+  NoteFile(kOpnameScenario, path);
   return true;
 }
 

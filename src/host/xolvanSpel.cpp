@@ -7,6 +7,7 @@
 #include "client/diagram/DiagramFile.h"
 #include "client/model/InterlockingFile.h"
 #include "host/TxolvanMain.h"
+#include "server/engines/xolpSeinbeelden.h"
 #include "server/world/DienstregelingBestand.h"
 #include "server/world/TpToestand.h"
 #include "server/world/TpTrein.h"
@@ -54,6 +55,8 @@ struct TxolvanMain::Snapshot {
   bool klokGezet = false;
   bool gestart = false;
   bool scenarioToegepast = false;
+  // The game put back goes on numbering unknown trains where it was.
+  std::int32_t sterTeller = 1;
 };
 
 std::string TxolvanMain::SimulationFolder() const {
@@ -154,6 +157,7 @@ void TxolvanMain::OpenSavedGameCommand() {
     }
   }
   const std::optional<std::string> path = view_.ChooseFileToOpen("Opgeslagen spel openen", ".xvo");
+  if (path) NoteSavedGame(*path);
   if (path && LoadSavedGame(*path)) {
     StartLoadedGame();
   } else if (wasRunning && Gestart) {
@@ -161,7 +165,18 @@ void TxolvanMain::OpenSavedGameCommand() {
   }
 }
 
+void TxolvanMain::NoteSavedGame(const std::string& path) {
+  PlayerAction();
+  // Loading forgets the time the game was started at.
+  SettleStartTime(opname_);
+  voorafStart_.reset();
+  // A replay loads the file through its event, and finds its entry in the files it checked.
+  if (!inAfspelen_) NoteFile(kOpnameOpgeslagen, path);
+  Noteer(OpnameSoort::Laden, path);
+}
+
 bool TxolvanMain::OpenSavedGame(const std::string& path) {
+  NoteSavedGame(path);
   if (!LoadSavedGame(path)) return false;
   StartLoadedGame();
   return true;
@@ -204,6 +219,7 @@ bool TxolvanMain::LoadSavedGame(const std::string& path) {
     previous->klokGezet = KlokGezet;
     previous->gestart = Gestart;
     previous->scenarioToegepast = ScenarioToegepast;
+    previous->sterTeller = SterTeller;
   }
   ResetGame();
   try {
@@ -235,6 +251,7 @@ void TxolvanMain::RestoreGame(const Snapshot& snapshot) {
     return;
   }
   KlokGezet = snapshot.klokGezet;
+  SterTeller = snapshot.sterTeller;
   SpelBezig = true;
   if (snapshot.scenarioToegepast) ApplyScenario(false);
   if (snapshot.gestart) {
@@ -285,6 +302,8 @@ bool TxolvanMain::LoadTimetable(const std::string& path) {
     return Refuse(e.what());
   }
   Enable(Actie::DienstOpen, false);
+  ForgetFiles(kOpnameDienstregeling);
+  NoteFile(kOpnameDienstregeling, path);
   return true;
 }
 

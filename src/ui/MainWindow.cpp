@@ -58,6 +58,7 @@ QString FileFilter(const std::string& extension) {
       {".xvs", QStringLiteral("Simulaties")},
       {".xvo", QStringLiteral("Opgeslagen spellen")},
       {".xvd", QStringLiteral("Dienstregelingen")},
+      {".xvr", QStringLiteral("Opnamen")},
   };
   const auto found = names.find(extension);
   const QString name = found != names.end() ? found->second : QStringLiteral("Bestanden");
@@ -162,6 +163,8 @@ MainWindow::MainWindow(UiPorts ports) : p_(std::make_unique<Parts>()) {
              [this] { host_->SaveGameCommand(); });
   hostAction(Actie::AbortGame, "AbortGame", "Simulatie afbreken", {},
              [this] { host_->AbortCommand(); });
+  makeAction("OpnameOpslaan", "Opname opslaan...", {}, [this] { host_->SaveRecordCommand(); });
+  makeAction("OpnameAfspelen", "Opname afspelen...", {}, [this] { host_->ReplayCommand(); });
   hostAction(Actie::PauzeAction, "PauzeAction", "Pauze", QKeySequence("P"), [this] {
     host_->PauseCommand();
   })->setCheckable(true);
@@ -297,7 +300,8 @@ MainWindow::MainWindow(UiPorts ports) : p_(std::make_unique<Parts>()) {
     }
   };
   menu("&Bestand", {"SimOpenen", "ScenOpen", "Afsluiten"});
-  menu("&Simulatie", {"SGOpenen", "SGSave", "AbortGame", "PauzeAction"});
+  menu("&Simulatie",
+       {"SGOpenen", "SGSave", "AbortGame", "PauzeAction", "", "OpnameOpslaan", "OpnameAfspelen"});
   menu("&Dienstregeling", {"DienstOpen", "DienstSave", "DienstEdit"});
   menu("&Rijweg",
        {"RijwegNormaal", "RijwegROZ", "RijwegAuto", "RijwegCancel", "", "LaatProcesplanZien"});

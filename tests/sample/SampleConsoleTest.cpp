@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <ostream>
@@ -14,6 +15,8 @@
 #include "app/ConsoleSession.h"
 #include "base/xolpTijd.h"
 #include "server/world/TpCore.h"
+#include "server/world/TpTrein.h"
+#include "support/TestSupport.h"
 
 namespace xolvan::test {
 namespace {
@@ -142,6 +145,74 @@ TEST(SampleConsoleRun, AGameAfterAnotherIsTheSameGame) {
   const ConsoleRun second = RunSample("", script);
   EXPECT_GT(first.summary.at("treinen vertrokken"), 0);
   EXPECT_EQ(second.summary, first.summary);
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// A morning with the failure scenario, typed commands and a raw one, recorded and replayed from
+// the record alone: the replay prints every line of the recorded run, in order.
+TEST(SampleConsoleRecord, AReplayedGameWithFailuresPrintsEveryLineAgain) {
+  const char* dir = std::getenv("XOLVAN_SAMPLE_DIR");
+  ASSERT_NE(dir, nullptr) << "XOLVAN_SAMPLE_DIR is not set";
+  const std::string sample(dir);
+  TempDir scratch;
+  ConsoleOptions options;
+  options.simulation = sample + "/sample.xvs";
+  options.timetable = sample + "/sample.xvd";
+  options.scenario = sample + "/Storingen.xvc";
+  options.plans = {sample + "/Vennebroek.xvp", sample + "/Heidewolde.xvp"};
+  options.seed = 23;
+  options.record = scratch.File("ochtend.xvr");
+  // Minute by minute, so that failures can be seen while they last.
+  std::vector<std::string> script = {"start",   "until 06:20", "cmd 101 103",
+                                     "step 30", "cmd h 103",   "send m:1A,4711"};
+  for (int minute = 0; minute < 90; ++minute) {
+    script.push_back("step 600");
+    if (minute == 30) script.push_back("summary");
+    if (minute == 40) script.push_back("cmd 106 20");
+  }
+
+  std::ostringstream recorded;
+  std::ostringstream recordedErrors;
+  int failuresSeen = 0;
+  {
+    ConsoleSession session(recorded, recordedErrors, options);
+    ASSERT_TRUE(session.Prepare()) << recordedErrors.str();
+    for (const std::string& line : script) {
+      session.Execute(line);
+      const TpCore& core = *session.Host().Core();
+      failuresSeen += static_cast<int>(
+          std::ranges::count_if(core.Wissels,
+                                [](const TpWissel& w) { return w.Defect != PointFault::None; }) +
+          std::ranges::count_if(core.Meetpunten, [](const TpMeetpunt& m) { return m.Defect; }) +
+          std::ranges::count_if(core.Treinen, [](const TpTrein& t) { return t.Defect; }));
+    }
+    ASSERT_TRUE(session.WriteRecord());
+  }
+  EXPECT_GT(failuresSeen, 0) << "the failure scenario caused no failure to replay";
+
+  ConsoleOptions replayOptions;
+  replayOptions.replay = options.record;
+  std::ostringstream replayed;
+  std::ostringstream replayErrors;
+  {
+    ConsoleSession session(replayed, replayErrors, replayOptions);
+    ASSERT_TRUE(session.Replay()) << replayErrors.str();
+    EXPECT_FALSE(session.Host().Replaying());
+  }
+  EXPECT_EQ(replayErrors.str(), "");
+
+  const std::vector<std::string> expected = Lines(recorded.str());
+  const std::vector<std::string> actual = Lines(replayed.str());
+  for (std::size_t i = 0; i < std::min(expected.size(), actual.size()); ++i) {
+    ASSERT_EQ(actual[i], expected[i]) << "first difference at line " << i + 1;
+  }
+  EXPECT_EQ(actual.size(), expected.size());
 }
 
 }  // namespace

@@ -377,6 +377,7 @@ ProcesplanFrame* ProcesplanVenster::PlanToevoegen(const std::string& bestand,
   Frames& kolom = links_.size() == rechts_.size() ? links_ : rechts_;
   kolom.push_back(std::move(frame));
   ProcesplanFrame* toegevoegd = kolom.back().get();
+  if (OpPlanToegevoegd) OpPlanToegevoegd(bestand, *toegevoegd);
   KolommenGewijzigd();
   return toegevoegd;
 }

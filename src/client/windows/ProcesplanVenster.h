@@ -189,6 +189,8 @@ class ProcesplanVenster {
   int FrameHoogte(Kolom kolom, int paneelHoogte) const;
   // The columns changed (a plan added, the window cleared or loaded).
   std::function<void()> OpKolommenGewijzigd;
+  // A plan was loaded from this file into this frame.
+  std::function<void(const std::string& bestand, const ProcesplanFrame& frame)> OpPlanToegevoegd;
 
   // "Procesplan toevoegen", after the open dialog: loads the file into a new frame, which goes
   // to the left column when both hold equally many, else to the right. A file with a syntax error

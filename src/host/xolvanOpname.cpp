@@ -1,0 +1,368 @@
+// The record of a game and its replay: what the host notes while the player plays, and how a
+// record is played back through the same operations at the same steps.
+
+#include "base/Errors.h"
+#include "base/Random.h"
+#include "host/TxolvanMain.h"
+#include "server/world/TpCore.h"
+#include "server/world/xolpFouten.h"
+
+namespace xolvan {
+
+void TxolvanMain::Noteer(OpnameSoort soort, const std::string& tekst) {
+  opname_.gebeurtenissen.push_back({OpnameStap(), soort, tekst});
+}
+
+void TxolvanMain::NoteFile(const char* soort, const std::string& path) {
+  const std::optional<std::string> hash = InhoudHash(path);
+  // A file that cannot be read again was not what the game was started from.
+  if (!hash) return;
+  opname_.bestanden.push_back({soort, *hash, path, false});
+}
+
+void TxolvanMain::ForgetFiles(const char* soort) {
+  std::erase_if(opname_.bestanden, [&](const OpnameBestand& b) { return b.soort == soort; });
+}
+
+void TxolvanMain::ClearRecord(bool keepSimulation) {
+  voorafStart_.reset();
+  std::vector<OpnameBestand> simulatie;
+  if (keepSimulation && !opname_.bestanden.empty() &&
+      opname_.bestanden.front().soort == kOpnameSimulatie) {
+    simulatie.push_back(opname_.bestanden.front());
+  }
+  opname_ = Opname{};
+  opname_.bestanden = std::move(simulatie);
+  opnameBasis_ = stappen_;
+  planFrames_.clear();
+}
+
+void TxolvanMain::NoteMarker(OpnameSoort soort) {
+  Noteer(soort);
+}
+
+Opname TxolvanMain::HuidigeOpname() const {
+  Opname opname = opname_;
+  SettleStartTime(opname);
+  // A batch or fast-forward still running (the record saved from within it) is not yet a whole
+  // event.
+  std::erase_if(opname.gebeurtenissen, [](const OpnameGebeurtenis& g) {
+    return (g.soort == OpnameSoort::Blok || g.soort == OpnameSoort::Doorspoelen) && g.tekst.empty();
+  });
+  opname.gebeurtenissen.push_back({OpnameStap(), OpnameSoort::Einde, ""});
+  return opname;
+}
+
+void TxolvanMain::SettleStartTime(Opname& opname) const {
+  if (!voorafStart_ || !startTijd_) return;
+  opname.gebeurtenissen[*voorafStart_].tekst = OpnameTijdTekst(*startTijd_);
+  opname.startTijd = *startTijd_;
+}
+
+std::uint64_t TxolvanMain::NextSeed() {
+  if (afspelen_ && afspeelZaad_ < afspeelZaden_.size()) return afspeelZaden_[afspeelZaad_++];
+  return Seed ? *Seed : ClockSeed();
+}
+
+void TxolvanMain::NoteSeed(std::uint64_t zaad) {
+  if (!opname_.zaad) {
+    opname_.zaad = zaad;
+  } else {
+    Noteer(OpnameSoort::Zaad, std::to_string(zaad));
+  }
+}
+
+std::size_t TxolvanMain::NotePending(OpnameSoort soort) {
+  Noteer(soort);
+  return opname_.gebeurtenissen.size() - 1;
+}
+
+void TxolvanMain::FinishPending(std::size_t index, std::uint64_t steps) {
+  if (steps > 0) {
+    opname_.gebeurtenissen[index].tekst = std::to_string(steps);
+  } else {
+    opname_.gebeurtenissen.erase(opname_.gebeurtenissen.begin() +
+                                 static_cast<std::ptrdiff_t>(index));
+  }
+}
+
+void TxolvanMain::BatchDone(std::size_t index, std::uint64_t begin, ClockValue old) {
+  const std::uint64_t count = stappen_ - begin;
+  // A batch whose second changed only at its last step, if at all, did its per-second work where
+  // steps of their own would have done it. Within fast-forward the replay runs the fast-forward's
+  // steps, so a batch there is kept whatever it did.
+  const bool eigen = count > 1 && klokVoorStap_ != old;
+  FinishPending(index, eigen || inDoorspoelen_ ? count : 0);
+}
+
+void TxolvanMain::ReplayBatch(std::uint64_t count) {
+  const std::size_t index = NotePending(OpnameSoort::Blok);
+  const std::uint64_t begin = stappen_;
+  // The same loop as the step timer's.
+  const ClockValue old = SimClock();
+  for (std::uint64_t i = 0; i < count && !Stoppen && stapTimerAan_; ++i) SimulationStep();
+  if (SimClock() != old) PerSecondWork(old);
+  FinishPending(index, stappen_ - begin);
+}
+
+void TxolvanMain::RecordedFastForward(std::uint64_t limit) {
+  // Noted where it began; how many steps it ran is known when it ends.
+  const std::size_t index = NotePending(OpnameSoort::Doorspoelen);
+  FinishPending(index, FastForwardSteps(limit));
+}
+
+void TxolvanMain::PlayerAction() {
+  if (afspelen_ && !inAfspelen_) {
+    StopReplay();
+    ReplayMessage("Opname gestopt: u speelt zelf verder.");
+  }
+}
+
+void TxolvanMain::StopReplay() {
+  afspelen_.reset();
+  afspeelIndex_ = 0;
+}
+
+void TxolvanMain::ReplayMessage(const std::string& tekst) {
+  if (AfspelenInBerichten) AddMessage(tekst);
+}
+
+std::optional<bool> TxolvanMain::RecordedAnswer() {
+  // Only a question of the replay itself has its answer in the record; the player's own are
+  // asked.
+  if (!afspelen_ || !inAfspelen_ || afspeelIndex_ >= afspelen_->gebeurtenissen.size()) {
+    return std::nullopt;
+  }
+  const OpnameGebeurtenis& g = afspelen_->gebeurtenissen[afspeelIndex_];
+  if (g.soort != OpnameSoort::Antwoord || g.stap > OpnameStap()) return std::nullopt;
+  ++afspeelIndex_;
+  ReplayMessage("Opname: antwoord " + g.tekst);
+  return g.tekst == "ja";
+}
+
+void TxolvanMain::ExecuteDueEvents() {
+  // A step nested in a replayed command (its wait for the reply lets timer events through) leaves
+  // the next events to the replay loop that is already running.
+  if (inAfspelen_) return;
+  while (afspelen_ && afspeelIndex_ < afspelen_->gebeurtenissen.size() &&
+         afspelen_->gebeurtenissen[afspeelIndex_].stap <= OpnameStap()) {
+    // The event is taken before it runs, so that the answers it asks for come next.
+    const OpnameGebeurtenis g = afspelen_->gebeurtenissen[afspeelIndex_++];
+    inAfspelen_ = true;
+    try {
+      ExecuteEvent(g);
+    } catch (...) {
+      inAfspelen_ = false;
+      throw;
+    }
+    inAfspelen_ = false;
+  }
+}
+
+void TxolvanMain::ExecuteEventsInFastForward() {
+  // The fast-forward being replayed is itself an event: the ones within it run as its steps
+  // reach them, as the player's did while it let input through.
+  if (!afspelen_ || !inAfspelen_) return;
+  inAfspelen_ = false;
+  try {
+    ExecuteDueEvents();
+  } catch (...) {
+    inAfspelen_ = true;
+    throw;
+  }
+  inAfspelen_ = true;
+}
+
+int TxolvanMain::ReplaySteps(int count) {
+  const std::uint64_t begin = stappen_;
+  const auto ran = [&] { return static_cast<int>(stappen_ - begin); };
+  ExecuteDueEvents();
+  while (afspelen_ && ran() < count && Running() && stapTimerAan_ && !Stoppen) {
+    const ClockValue old = SimClock();
+    SimulationStep();
+    if (SimClock() != old) PerSecondWork(old);
+    ExecuteDueEvents();
+  }
+  return ran();
+}
+
+void TxolvanMain::ExecuteEvent(const OpnameGebeurtenis& g) {
+  switch (g.soort) {
+    case OpnameSoort::Start:
+      if (Gestart) break;
+      if (g.tekst.empty()) {
+        PauseCommand();
+      } else if (const std::optional<ClockValue> tijd = OpnameTijdLezen(g.tekst)) {
+        // Handed over paused, as to the player; the replay goes on.
+        if (StartAt(*tijd) && Gepauzeerd && stapTimerAan_) PauseCommand();
+      }
+      break;
+    case OpnameSoort::Opdracht:
+      ReplayMessage("Opname: " + g.tekst);
+      SetInvoer(g.tekst);
+      ExecuteCommandLine();
+      break;
+    case OpnameSoort::Bericht:
+      ReplayMessage("Opname: " + g.tekst);
+      SendRaw(g.tekst);
+      break;
+    case OpnameSoort::Antwoord:
+      // An answer no question asked for at its step (the question came from outside the game,
+      // such as closing the window): nothing to give it to.
+      break;
+    case OpnameSoort::Doorspoelen:
+      ReplayMessage("Opname: tijdversnelling");
+      RecordedFastForward(std::stoull(g.tekst));
+      break;
+    case OpnameSoort::Blok:
+      ReplayBatch(std::stoull(g.tekst));
+      break;
+    case OpnameSoort::Zaad:
+      // Taken by the start it belongs to.
+      break;
+    case OpnameSoort::Laden:
+      ReplayMessage("Opname: opgeslagen stand " + g.tekst);
+      OpenSavedGame(OpnameBestandZoeken(g.tekst, afspeelMap_));
+      break;
+    case OpnameSoort::Klok:
+    case OpnameSoort::Overzicht:
+      if (OnOpnameMarkering) OnOpnameMarkering(g.soort);
+      break;
+    case OpnameSoort::Einde:
+      StopReplay();
+      // In the window the game waits where the record ended; the console reads its input on.
+      if (AfspelenInBerichten) {
+        ReplayMessage("Einde van de opname.");
+        if (Running()) PauseCommand();
+      }
+      break;
+  }
+}
+
+void TxolvanMain::PrepareGame() {
+  SpelBezig = true;
+  EnableGameActions();
+  view_.ShowPanel(Paneel::Start, false);
+  ShowPausedControls();
+}
+
+std::optional<std::string> TxolvanMain::LoadRecordFiles(const Opname& opname,
+                                                        const std::string& opnameMap) {
+  for (const OpnameBestand& b : opname.bestanden) {
+    const std::string path = OpnameBestandZoeken(b.pad, opnameMap);
+    const std::string kan = "Het bestand " + b.pad + " uit de opname kan niet worden geladen.";
+    if (b.soort == kOpnameSimulatie) {
+      if (!LoadSimulation(path)) return kan;
+      // The record being replayed is noted again, under the name it had.
+      opname_.bestanden.back().pad = b.pad;
+    } else if (b.soort == kOpnameDienstregeling) {
+      if (!LoadTimetable(path)) return kan;
+      opname_.bestanden.back().pad = b.pad;
+    } else if (b.soort == kOpnameScenario) {
+      std::string fout;
+      if (!LoadScenarioFile(path, fout)) return "Het bestand " + b.pad + ": " + fout;
+      opname_.bestanden.back().pad = b.pad;
+    } else if (b.soort == kOpnameProcesplan) {
+      ProcesplanFrame* frame = client_.Procesplan().PlanToevoegen(path, gebruiker_);
+      if (frame == nullptr) return kan;
+      opname_.bestanden.back().pad = b.pad;
+      if (b.automatisch && !frame->Automatisch()) frame->AutomatischGeklikt();
+    } else {
+      // A saved game is loaded by its event; its content was checked with the others.
+      opname_.bestanden.push_back(b);
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> TxolvanMain::BeginReplay(const Opname& opname,
+                                                    const std::string& opnameMap) {
+  if (client_.Sender().Waiting()) return "De opname kan nu niet worden afgespeeld.";
+  if (std::optional<std::string> fout = OpnameBestandenControleren(opname, opnameMap)) return fout;
+  StopReplay();
+  // The answers to questions of loading come from the record too.
+  afspelen_ = opname;
+  afspeelIndex_ = 0;
+  afspeelMap_ = opnameMap;
+  afspeelZaden_.clear();
+  afspeelZaad_ = 0;
+  if (opname.zaad) afspeelZaden_.push_back(*opname.zaad);
+  for (const OpnameGebeurtenis& g : opname.gebeurtenissen) {
+    if (g.soort == OpnameSoort::Zaad) afspeelZaden_.push_back(std::stoull(g.tekst));
+  }
+  inAfspelen_ = true;
+  std::optional<std::string> fout;
+  try {
+    fout = LoadRecordFiles(opname, opnameMap);
+  } catch (...) {
+    inAfspelen_ = false;
+    StopReplay();
+    throw;
+  }
+  inAfspelen_ = false;
+  if (fout) {
+    StopReplay();
+    return fout;
+  }
+  PrepareGame();
+  ExecuteDueEvents();
+  return std::nullopt;
+}
+
+void TxolvanMain::RunReplay() {
+  while (afspelen_ && ReplaySteps(1) > 0) {
+  }
+  // The game stopped or could not run before the record ended: a replay cannot go on then.
+  StopReplay();
+}
+
+void TxolvanMain::ReplayCommand() {
+  // Also from the start panel: the record names the simulation it loads.
+  if (client_.Sender().Waiting()) return;
+  const bool wasRunning = Running();
+  if (SpelBezig) {
+    if (wasRunning) PauseCommand();
+    if (!gebruiker_.AskYesNo("Opname afspelen",
+                             "Weet u zeker dat u de simulatie wilt beëindigen?")) {
+      if (wasRunning) PauseCommand();
+      return;
+    }
+  }
+  const std::optional<std::string> path = view_.ChooseFileToOpen("Opname afspelen", ".xvr");
+  const auto resume = [&] {
+    if (wasRunning && Gestart && Gepauzeerd) PauseCommand();
+  };
+  if (!path) return resume();
+  Opname opname;
+  std::optional<std::string> fout = OpnameBestandLezen(*path, opname);
+  if (!fout) fout = BeginReplay(opname, OpnameMap(*path));
+  if (fout) {
+    resume();
+    Refuse(*fout);
+  }
+}
+
+bool TxolvanMain::SaveRecordCommand() {
+  if (!server_) return false;
+  const bool wasRunning = Running();
+  if (wasRunning) PauseCommand();
+  const std::optional<std::string> path = view_.ChooseFileToSave("Opname opslaan", ".xvr");
+  const bool saved = path && SaveRecord(*path);
+  if (wasRunning) PauseCommand();
+  return saved;
+}
+
+bool TxolvanMain::SaveRecord(const std::string& path) {
+  if (!server_) return false;
+  RecordWriter f;
+  const std::string tekst = OpnameTekst(HuidigeOpname());
+  f.PutBytes(reinterpret_cast<const std::uint8_t*>(tekst.data()), tekst.size());
+  try {
+    f.SaveToFile(path);
+  } catch (const EInOutError&) {
+    return Refuse("Fout bij openen bestand.");
+  }
+  return true;
+}
+
+}  // namespace xolvan
