@@ -113,6 +113,7 @@ struct MainWindow::Parts {
   std::unique_ptr<ProgressWindow> voortgang;
 
   Instellingen* instellingen = nullptr;
+  WindowPlacement* placement = nullptr;  // owned by the window
   // The scale the player chose for the simulation's screens; none: the pixel density's.
   std::optional<double> zoom;
   QMenu* recentMenu = nullptr;
@@ -143,7 +144,8 @@ MainWindow::MainWindow(UiPorts ports) : p_(std::make_unique<Parts>()) {
   p.gebruiker = ports.gebruiker;
   p.instellingen = ports.instellingen;
   setFont(CellFont());
-  qApp->installEventFilter(new WindowPlacement(*this));
+  p.placement = new WindowPlacement(*this);
+  qApp->installEventFilter(p.placement);
 
   // Runs a user's action on the host; an error no one handled is shown, and the cells the action
   // changed are painted.
@@ -772,6 +774,7 @@ void MainWindow::ShowProcessPlanWindow(bool visible) {
           host_->Core() != nullptr ? ToQt(host_->SimulationFolder()) : QDir::currentPath());
     };
     p.procesplan->OnPlanAdded = [this](const QString& file) { PlanAdded(file); };
+    p.placement->Centre(*p.procesplan);
   }
   if (visible) {
     p.procesplan->showMaximized();

@@ -45,8 +45,12 @@ bool WindowPlacement::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::Show && watched->isWidgetType()) {
     auto* window = static_cast<QWidget*>(watched);
     const Qt::WindowType type = window->windowType();
+    // A maximised or full-screen window is placed by its state (where nothing honours the
+    // state, its owner centred it before showing it).
+    const bool placedByState =
+        (window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) != 0;
     if (window->isWindow() && window != &main_ && (type == Qt::Window || type == Qt::Dialog) &&
-        !window->property(kPlaced).toBool() && OwnedBy(*window, main_)) {
+        !placedByState && !window->property(kPlaced).toBool() && OwnedBy(*window, main_)) {
       window->setProperty(kPlaced, true);
       Centre(*window);
     }

@@ -14,8 +14,9 @@ class WindowPlacement : public QObject {
  public:
   explicit WindowPlacement(QWidget& mainWindow);
 
-  // Centres `window` on the main window, inside the main window's screen; a window larger than
-  // the screen's free area first shrinks to it.
+  // Centres `window` on the main window (for a window about to be shown maximised, so that it
+  // opens in the middle where no window manager maximises it), inside the main window's screen; a
+  // window larger than the screen's free area first shrinks to it.
   void Centre(QWidget& window) const;
 
  protected:
