@@ -4,17 +4,18 @@
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QScreen>
 #include <QTranslator>
 #include <string>
 #include <vector>
 
 #include "ui/CellFont.h"
+#include "ui/Instellingen.h"
 #include "ui/MainWindow.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Xolvan"));
+  QApplication::setOrganizationName(QStringLiteral("Xolvan"));
   // Qt's own dialogs (files, questions) speak Dutch like the rest of the program; without the
   // translation installed they stay in English.
   QTranslator qtDutch;
@@ -27,10 +28,9 @@ int main(int argc, char** argv) {
   const QStringList all = QApplication::arguments();
   for (qsizetype i = 1; i < all.size(); ++i) arguments.push_back(all[i].toStdString());
 
-  xolvan::MainWindow window;
-  // Without a window manager a request to maximise goes unanswered: fill the screen anyway.
-  window.resize(window.screen()->availableGeometry().size());
-  window.showMaximized();
+  xolvan::Instellingen instellingen;
+  xolvan::MainWindow window({.instellingen = &instellingen});
+  window.ShowAsLastTime();
   window.Start(arguments);
   return QApplication::exec();
 }

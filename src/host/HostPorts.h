@@ -93,6 +93,8 @@ class HostView {
   // until HideProgress. Without a window nothing is shown.
   virtual void ShowProgress(const std::string&, int) {}
   virtual void HideProgress() {}
+  // A new game started (not one from a saved game).
+  virtual void GameStarted() {}
 };
 
 // Milliseconds of a monotonic clock; wraps around after 2^32.

@@ -127,7 +127,7 @@ void TxolvanMain::Start(const std::vector<std::string>& arguments) {
 
 // ---- Simulation file and load sequence
 
-void TxolvanMain::OpenSimulationCommand() {
+void TxolvanMain::OpenSimulationCommand(std::optional<std::string> path) {
   if (client_.Sender().Waiting()) return;
   const bool wasRunning = Running();
   if (wasRunning) PauseCommand();
@@ -136,7 +136,7 @@ void TxolvanMain::OpenSimulationCommand() {
     if (wasRunning) PauseCommand();
     return;
   }
-  const std::optional<std::string> path = view_.ChooseFileToOpen("Simulatie openen", ".xvs");
+  if (!path) path = view_.ChooseFileToOpen("Simulatie openen", ".xvs");
   if (path) PlayerAction();
   // A simulation that does not load leaves the current one, and its game, as they were.
   if (!path || !LoadSimulation(*path)) {
@@ -185,6 +185,7 @@ bool TxolvanMain::LoadSimulation(const std::string& path) {
     gebruiker_.ShowError(result.titel, result.melding);
     return false;
   }
+  simulatieBestand_ = path;
   InstallWorld(std::move(server), std::move(model), screens);
   ClearRecord(false);
   NoteFile(kOpnameSimulatie, path);

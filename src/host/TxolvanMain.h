@@ -78,7 +78,8 @@ class TxolvanMain {
   // timetable, scenarios, abort), fast-forward and saving a game do nothing while a command waits
   // for its reply: a click handled inside that wait would pull the world from under the waiting
   // command, run steps inside it, or save a world half-way through a step.
-  void OpenSimulationCommand();
+  // `path`: the file chosen already (a recent simulation); none asks for it.
+  void OpenSimulationCommand(std::optional<std::string> path = std::nullopt);
   // True when the file loaded; otherwise its message was shown and the previous simulation, with
   // its game, is as it was.
   bool LoadSimulation(const std::string& path);
@@ -105,7 +106,8 @@ class TxolvanMain {
 
   // ---- Saved games.
   bool SaveGameCommand();
-  void OpenSavedGameCommand();
+  // True when a saved game was loaded and started.
+  bool OpenSavedGameCommand();
   bool SaveGame(const std::string& path);
   // Loads and starts the saved game, without asking (the console's load).
   bool OpenSavedGame(const std::string& path);
@@ -213,6 +215,8 @@ class TxolvanMain {
   // The loaded simulation's folder, where its other files are looked for; empty before the first
   // successful load.
   std::string SimulationFolder() const;
+  // The loaded simulation's file as it was given; empty before the first successful load.
+  const std::string& SimulationFile() const { return simulatieBestand_; }
   const TpServer* Server() const { return server_.get(); }
   TvCore* Model() const { return client_.Model(); }
   TvClient& Client() { return client_; }
@@ -319,6 +323,7 @@ class TxolvanMain {
   TpSendMsg geenSimulatieSend_;
   TpReadMsg geenSimulatieRead_;
   std::unique_ptr<TpServer> server_;
+  std::string simulatieBestand_;
   MessageArea berichten_;
   TvClient client_;
   TijdwegDiagram tijdweg_;

@@ -179,6 +179,7 @@ void TxolvanMain::StartGame() {
     scherm.Gleisplan->SetOnbekendeWisselsKnipperen(true);
   SpelBezig = true;
   Gestart = true;
+  if (!loaded) view_.GameStarted();
 }
 
 void TxolvanMain::PauseCommand() {

@@ -145,24 +145,25 @@ bool TxolvanMain::SaveGame(const std::string& path) {
   return true;
 }
 
-void TxolvanMain::OpenSavedGameCommand() {
-  if (!server_ || client_.Sender().Waiting()) return;
+bool TxolvanMain::OpenSavedGameCommand() {
+  if (!server_ || client_.Sender().Waiting()) return false;
   const bool wasRunning = Running();
   if (SpelBezig) {
     if (wasRunning) PauseCommand();
     if (!gebruiker_.AskYesNo("Opgeslagen stand openen",
                              "Weet u zeker dat u de simulatie wilt beëindigen?")) {
       if (wasRunning) PauseCommand();
-      return;
+      return false;
     }
   }
   const std::optional<std::string> path = view_.ChooseFileToOpen("Opgeslagen spel openen", ".xvo");
   if (path) NoteSavedGame(*path);
   if (path && LoadSavedGame(*path)) {
     StartLoadedGame();
-  } else if (wasRunning && Gestart) {
-    PauseCommand();
+    return true;
   }
+  if (wasRunning && Gestart) PauseCommand();
+  return false;
 }
 
 void TxolvanMain::NoteSavedGame(const std::string& path) {

@@ -4,8 +4,10 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <cmath>
 
 #include "ui/CellCanvas.h"
+#include "ui/Zoom.h"
 
 namespace xolvan {
 
@@ -20,11 +22,17 @@ DiagramWidget::DiagramWidget(TvGleisplan& plan, std::shared_ptr<CellCanvas> canv
   RenderAll();
 }
 
+void DiagramWidget::SetZoom(std::optional<double> scale) {
+  zoom_ = scale;
+  FitSize();
+  update();
+}
+
 void DiagramWidget::FitSize() {
-  scale_ = ScaleFromDpi(logicalDpiX());
-  const PixelRect size = ControlRect(plan_, scale_);
-  if (width() != size.Width || height() != size.Height) setFixedSize(size.Width, size.Height);
+  scale_ = zoom_.value_or(ScaleFromDpi(logicalDpiX()));
   const PixelRect pixels = ControlRect(plan_, 1);
+  const PixelRect size = ScaledRect(pixels, scale_);
+  if (width() != size.Width || height() != size.Height) setFixedSize(size.Width, size.Height);
   if (image_.width() != std::max(pixels.Width, 1) ||
       image_.height() != std::max(pixels.Height, 1)) {
     image_ = CellCanvas::MakeImage(plan_);
@@ -54,8 +62,10 @@ void DiagramWidget::Flush() {
   FitSize();
   const bool all = plan_.TakeRedraws([this](std::int32_t x, std::int32_t y) {
     PaintCell(x, y);
-    const PixelRect r = CellRect(x, y, scale_);
-    update(r.X, r.Y, r.Width, r.Height);
+    const PixelRect r = ScaledRect(CellRect(x, y, 1), scale_);
+    // Between whole scales the pixels on a cell's edges blend it with its neighbours.
+    const int blend = WholeScale(scale_) ? 0 : 1;
+    update(r.X - blend, r.Y - blend, r.Width + 2 * blend, r.Height + 2 * blend);
   });
   if (!all) return;
   anyFrames_ = false;
@@ -68,17 +78,37 @@ void DiagramWidget::Flush() {
 void DiagramWidget::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   const QRect area = event->rect();
-  const CellRange cells =
-      CellsInArea(plan_, {area.x(), area.y(), area.width(), area.height()}, scale_);
+  CellRange cells;
+  cells.FirstColumn = std::max(TileAtPixel(area.left(), kTileWidth, scale_), 0);
+  cells.FirstRow = std::max(TileAtPixel(area.top(), kTileHeight, scale_), 0);
+  cells.LastColumn = std::min(TileAtPixel(area.right(), kTileWidth, scale_), plan_.MaxX());
+  cells.LastRow = std::min(TileAtPixel(area.bottom(), kTileHeight, scale_), plan_.MaxY());
   if (cells.Empty()) return;
-  const PixelRect first = CellRect(cells.FirstColumn, cells.FirstRow, 1);
-  const PixelRect last = CellRect(cells.LastColumn, cells.LastRow, 1);
+  const bool whole = WholeScale(scale_);
+  // Between whole scales the cells around the area take part in the blending at its edges.
+  const int blend = whole ? 0 : 1;
+  const PixelRect first =
+      CellRect(std::max(cells.FirstColumn - blend, 0), std::max(cells.FirstRow - blend, 0), 1);
+  const PixelRect last = CellRect(std::min(cells.LastColumn + blend, plan_.MaxX()),
+                                  std::min(cells.LastRow + blend, plan_.MaxY()), 1);
   const QRect source(first.X, first.Y, last.X + last.Width - first.X,
                      last.Y + last.Height - first.Y);
-  const QRect target(source.x() * scale_, source.y() * scale_, source.width() * scale_,
-                     source.height() * scale_);
-  // Nearest-neighbour stretching keeps every tile pixel a sharp S × S block.
-  painter.drawImage(target, image_, source);
+  if (whole) {
+    // Nearest-neighbour stretching keeps every tile pixel a sharp S × S block.
+    const int s = static_cast<int>(std::lround(scale_));
+    const QRect target(source.x() * s, source.y() * s, source.width() * s, source.height() * s);
+    painter.drawImage(target, image_, source);
+  } else {
+    // Blown up by the next whole scale first, the pixels stay sharp blocks; the smooth step down
+    // to the scale only softens the one pixel on each block's edge, so the text stays crisp.
+    const int up = static_cast<int>(std::ceil(scale_));
+    const QImage blocks = image_.copy(source).scaled(source.size() * up, Qt::IgnoreAspectRatio,
+                                                     Qt::FastTransformation);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRectF(source.x() * scale_, source.y() * scale_, source.width() * scale_,
+                             source.height() * scale_),
+                      blocks);
+  }
   if (!anyFrames_) return;
 
   const QColor colours[2] = {
@@ -90,7 +120,7 @@ void DiagramWidget::paintEvent(QPaintEvent* event) {
       const auto& frames =
           frames_[static_cast<std::size_t>(x) +
                   static_cast<std::size_t>(y) * static_cast<std::size_t>(plan_.MaxX() + 1)];
-      const PixelRect cell = CellRect(x, y, scale_);
+      const PixelRect cell = ScaledRect(CellRect(x, y, 1), scale_);
       for (std::uint8_t edge : {kLeftEdge, kTopEdge, kRightEdge, kBottomEdge}) {
         for (int kind = 0; kind < 2; ++kind) {
           if ((frames[static_cast<std::size_t>(kind)] & edge) == 0) continue;
@@ -109,7 +139,9 @@ void DiagramWidget::paintEvent(QPaintEvent* event) {
 
 void DiagramWidget::mousePressEvent(QMouseEvent* event) {
   const QPoint pos = event->position().toPoint();
-  if (OnPress) OnPress(ColumnAtPixel(pos.x(), scale_), RowAtPixel(pos.y(), scale_));
+  if (OnPress) {
+    OnPress(TileAtPixel(pos.x(), kTileWidth, scale_), TileAtPixel(pos.y(), kTileHeight, scale_));
+  }
   if (event->button() == Qt::RightButton && Popup != nullptr) {
     Popup->exec(event->globalPosition().toPoint());
   }

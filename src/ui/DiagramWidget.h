@@ -1,9 +1,9 @@
 #pragma once
 // The widget of one diagram screen. It keeps an image of the screen's cells at one pixel per
-// tile pixel and shows it stretched by the scale S of the screen's pixel density. Flush takes the
-// diagram's redraw requests and repaints just those cells in the image; the widget then shows the
-// changed rectangles. Presses and clicks are reported by cell; what they mean is the main
-// window's business.
+// tile pixel and shows it stretched by its scale: the zoom the window chose, else the scale S of
+// the screen's pixel density. Flush takes the diagram's redraw requests and repaints just those
+// cells in the image; the widget then shows the changed rectangles. Presses and clicks are
+// reported by cell, at every scale; what they mean is the main window's business.
 
 #include <QImage>
 #include <QWidget>
@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "client/diagram/TvGleisplan.h"
@@ -29,7 +30,12 @@ class DiagramWidget : public QWidget {
   DiagramWidget(TvGleisplan& plan, std::shared_ptr<CellCanvas> canvas, QWidget* parent = nullptr);
 
   TvGleisplan& Plan() const { return plan_; }
-  std::int32_t Scale() const { return scale_; }
+  // Tile pixels to widget pixels.
+  double Scale() const { return scale_; }
+  // The scale the window chose, or none for the scale of the pixel density.
+  void SetZoom(std::optional<double> scale);
+  // The size the image of the cells has at scale 1.
+  QSize ImageSize() const { return image_.size(); }
   const QImage& Image() const { return image_; }
 
   // Paints the cells the diagram asked to redraw (all of them after a full-repaint request).
@@ -54,7 +60,8 @@ class DiagramWidget : public QWidget {
 
   TvGleisplan& plan_;
   std::shared_ptr<CellCanvas> canvas_;
-  std::int32_t scale_ = 1;
+  std::optional<double> zoom_;
+  double scale_ = 1;
   QImage image_;
   // Per cell: the primary frame, secondary frame and border edges of its last picture.
   std::vector<std::array<std::uint8_t, 3>> frames_;

@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -24,6 +25,7 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <array>
+#include <cmath>
 #include <map>
 
 #include "client/diagram/DiagramKeuze.h"
@@ -33,6 +35,7 @@
 #include "ui/Dialogs.h"
 #include "ui/DienstregelingEditor.h"
 #include "ui/GesprekWindow.h"
+#include "ui/Instellingen.h"
 #include "ui/PrestatieWindow.h"
 #include "ui/ProcesplanWindow.h"
 #include "ui/QtPorts.h"
@@ -40,6 +43,8 @@
 #include "ui/TelefoonWindow.h"
 #include "ui/TijdwegWindow.h"
 #include "ui/TreinStatusWindow.h"
+#include "ui/WindowPlacement.h"
+#include "ui/Zoom.h"
 
 namespace xolvan {
 
@@ -108,6 +113,18 @@ struct MainWindow::Parts {
   QTimer blinkTimer;
   std::unique_ptr<ProgressWindow> voortgang;
 
+  Instellingen* instellingen = nullptr;
+  WindowPlacement* placement = nullptr;  // owned by the window
+  // The scale the player chose for the simulation's screens; none: the pixel density's.
+  std::optional<double> zoom;
+  QMenu* recentMenu = nullptr;
+  QString caption;   // the simulation's name and version
+  QString gameFile;  // the saved game last saved or loaded
+  // The last file chosen in a file dialog, by extension.
+  std::map<std::string, QString> chosen;
+  // The process plans added in this game, offered again in the next one.
+  QStringList gamePlans;
+
   std::array<QAction*, static_cast<std::size_t>(Actie::Count)> hostActions{};
   std::map<QString, QAction*> actions;
 
@@ -126,7 +143,10 @@ MainWindow::MainWindow(UiPorts ports) : p_(std::make_unique<Parts>()) {
   }
   if (ports.klok == nullptr) ports.klok = &p.ownKlok;
   p.gebruiker = ports.gebruiker;
+  p.instellingen = ports.instellingen;
   setFont(CellFont());
+  p.placement = new WindowPlacement(*this);
+  qApp->installEventFilter(p.placement);
 
   // Runs a user's action on the host; an error no one handled is shown, and the cells the action
   // changed are painted.
@@ -157,12 +177,17 @@ MainWindow::MainWindow(UiPorts ports) : p_(std::make_unique<Parts>()) {
   hostAction(Actie::ScenOpen, "ScenOpen", "S&cenario openen...", {},
              [this] { host_->ChooseScenarioCommand(); });
   makeAction("Afsluiten", "Afsluiten", QKeySequence("Alt+F4"), [this] { close(); });
-  hostAction(Actie::SGOpenen, "SGOpenen", "Opgeslagen stand openen...", {},
-             [this] { host_->OpenSavedGameCommand(); });
+  hostAction(Actie::SGOpenen, "SGOpenen", "Opgeslagen stand openen...", {}, [this] {
+    if (host_->OpenSavedGameCommand()) SetGameFile(p_->chosen[".xvo"]);
+  });
   hostAction(Actie::SGSave, "SGSave", "Huidige stand opslaan a&ls...", QKeySequence("Ctrl+S"),
-             [this] { host_->SaveGameCommand(); });
-  hostAction(Actie::AbortGame, "AbortGame", "Simulatie afbreken", {},
-             [this] { host_->AbortCommand(); });
+             [this] {
+               if (host_->SaveGameCommand()) SetGameFile(p_->chosen[".xvo"]);
+             });
+  hostAction(Actie::AbortGame, "AbortGame", "Simulatie afbreken", {}, [this] {
+    host_->AbortCommand();
+    if (!host_->SpelBezig) SetGameFile({});
+  });
   makeAction("OpnameOpslaan", "Opname opslaan...", {}, [this] { host_->SaveRecordCommand(); });
   makeAction("OpnameAfspelen", "Opname afspelen...", {}, [this] { host_->ReplayCommand(); });
   hostAction(Actie::PauzeAction, "PauzeAction", "Pauze", QKeySequence("P"), [this] {
@@ -221,6 +246,13 @@ MainWindow::MainWindow(UiPorts ports) : p_(std::make_unique<Parts>()) {
       });
   fullscreen->setCheckable(true);
   makeAction("Info", "&Info", {}, [this] { ShowAboutDialog(this); });
+  makeAction("Inzoomen", "Inzoomen", {}, [this] { ZoomStep(true, {}); })
+      ->setShortcuts(
+          {QKeySequence(QStringLiteral("Ctrl++")), QKeySequence(QStringLiteral("Ctrl+="))});
+  makeAction("Uitzoomen", "Uitzoomen", QKeySequence(QStringLiteral("Ctrl+-")),
+             [this] { ZoomStep(false, {}); });
+  makeAction("Passend", "Passend", QKeySequence(QStringLiteral("Ctrl+0")),
+             [this] { FitToWindow(); });
 
   // ---- Pages: the horizontal scroll bar first, then the neighbouring tab.
   auto page = [this](bool next) {
@@ -289,7 +321,7 @@ MainWindow::MainWindow(UiPorts ports) : p_(std::make_unique<Parts>()) {
   })->setCheckable(true);
 
   // ---- Menus.
-  auto menu = [&](const QString& title, std::initializer_list<const char*> items) {
+  auto menu = [&](const QString& title, std::initializer_list<const char*> items) -> QMenu* {
     QMenu* m = menuBar()->addMenu(title);
     for (const char* item : items) {
       if (QString(item).isEmpty()) {
@@ -298,13 +330,18 @@ MainWindow::MainWindow(UiPorts ports) : p_(std::make_unique<Parts>()) {
         m->addAction(Action(item));
       }
     }
+    return m;
   };
-  menu("&Bestand", {"SimOpenen", "ScenOpen", "Afsluiten"});
+  QMenu* bestand = menu("&Bestand", {"SimOpenen", "ScenOpen", "Afsluiten"});
+  p.recentMenu = new QMenu(QStringLiteral("Recente simulaties"), bestand);
+  bestand->insertMenu(Action("ScenOpen"), p.recentMenu);
+  RefreshRecentMenu();
   menu("&Simulatie",
        {"SGOpenen", "SGSave", "AbortGame", "PauzeAction", "", "OpnameOpslaan", "OpnameAfspelen"});
   menu("&Dienstregeling", {"DienstOpen", "DienstSave", "DienstEdit"});
   menu("&Rijweg",
        {"RijwegNormaal", "RijwegROZ", "RijwegAuto", "RijwegCancel", "", "LaatProcesplanZien"});
+  menu("B&eeld", {"Inzoomen", "Uitzoomen", "Passend"});
   menu("&Hulpmiddelen", {"GetScore", "ToonToolsAction", "TijdwegAction"});
   menu("&Help", {"Info"});
 
@@ -373,7 +410,11 @@ MainWindow::MainWindow(UiPorts ports) : p_(std::make_unique<Parts>()) {
   p.screenArea->setPalette(black);
   p.screenLayout = new QGridLayout(p.screenArea);
   p.screenLayout->setContentsMargins(0, 0, 0, 0);
-  column->addWidget(p.screenArea, 1);
+  // The tool panel is a strip beside the screens, so it never covers a diagram.
+  auto* screenRow = new QHBoxLayout;
+  screenRow->setSpacing(0);
+  screenRow->addWidget(p.screenArea, 1);
+  column->addLayout(screenRow, 1);
   connect(p.schermenTab, &QTabBar::tabBarClicked, this,
           [this](int index) { RunGuarded([this, index] { host_->SelectTab(index); }); });
 
@@ -447,8 +488,11 @@ MainWindow::MainWindow(UiPorts ports) : p_(std::make_unique<Parts>()) {
             &QPushButton::setEnabled);
     layout->addWidget(doorspoel);
     tools->setFixedSize(300, 150);
-    connect(p.speedTrack, &QSlider::valueChanged, this,
-            [this](int value) { host_->SetSpeed(value); });
+    screenRow->addWidget(tools, 0, Qt::AlignTop);
+    connect(p.speedTrack, &QSlider::valueChanged, this, [this](int value) {
+      host_->SetSpeed(value);
+      if (p_->instellingen != nullptr) p_->instellingen->SetSpeed(value);
+    });
   }
 
   // ---- Timers.
@@ -469,6 +513,9 @@ MainWindow::MainWindow(UiPorts ports) : p_(std::make_unique<Parts>()) {
   new TreinStatusWindow(host_->TreinStatus(), this);
   new PrestatieWindow(host_->Prestatie(), this);
   p.tijdweg = new TijdwegWindow(*host_, this);
+  if (p.instellingen != nullptr && p.instellingen->Speed()) {
+    p.speedTrack->setValue(*p.instellingen->Speed());
+  }
   p.tijdTimer.start();
   p.blinkTimer.start();
   setWindowTitle(QStringLiteral("Xolvan"));
@@ -528,6 +575,11 @@ void MainWindow::SetActionEnabled(Actie actie, bool enabled) {
     return;
   }
   if (QAction* action = p.Host(actie)) action->setEnabled(enabled);
+  // The tool panel comes back with the game when it was shown last time.
+  if (actie == Actie::ToonToolsAction && enabled && p.instellingen != nullptr &&
+      p.instellingen->ToolsShown() && !p.Host(actie)->isChecked()) {
+    host_->ToggleToolsPanel();
+  }
   if (actie == Actie::RijwegVoerin) p.voerInBut->setEnabled(enabled);
   if (actie == Actie::RijwegHo) p.cancelBut->setEnabled(enabled);
   if (actie == Actie::TelefoonShow) p.telBtn->setEnabled(enabled);
@@ -543,6 +595,9 @@ void MainWindow::ShowPanel(Paneel paneel, bool visible) {
   if (visible) {
     frame->raise();
     CentrePanels();
+  }
+  if (paneel == Paneel::Tools && p_->instellingen != nullptr) {
+    p_->instellingen->SetToolsShown(visible);
   }
 }
 
@@ -560,8 +615,6 @@ void MainWindow::CentrePanels() {
     frame->move(width / 2 - frame->width() / 2,
                 kControlPanelHeight + (height - kControlPanelHeight) / 2 - frame->height() / 2);
   }
-  QFrame* tools = p.panels[static_cast<std::size_t>(Paneel::Tools)];
-  tools->move(width - tools->width() - 24, kControlPanelHeight + p.schermenTab->height() + 8);
 }
 
 void MainWindow::SetClockLabel(const std::string& text) {
@@ -569,8 +622,18 @@ void MainWindow::SetClockLabel(const std::string& text) {
 }
 
 void MainWindow::SetTitle(const std::string& caption, const std::string& applicationTitle) {
-  setWindowTitle(ToQt(caption));
+  // A new simulation was loaded: its scale, no game file yet, first among the recent ones.
+  Parts& p = *p_;
+  p.caption = ToQt(caption);
   QGuiApplication::setApplicationDisplayName(ToQt(applicationTitle));
+  p.zoom.reset();
+  if (p.instellingen != nullptr) {
+    p.zoom = p.instellingen->Zoom(SimulationKey());
+    p.instellingen->AddRecent(ToQt(host_->SimulationFile()));
+    RefreshRecentMenu();
+  }
+  // The new simulation's screens get their views, at this scale, when the tab row follows.
+  SetGameFile({});
 }
 
 void MainWindow::MessagesChanged(const MessageArea& berichten) {
@@ -606,6 +669,7 @@ void MainWindow::SetTabs(const std::vector<std::string>& captions, int selected)
     view.viewport->setPalette(p.screenArea->palette());
     view.viewport->viewport()->installEventFilter(this);
     view.diagram = new DiagramWidget(*scherm.Gleisplan, p.canvas);
+    view.diagram->SetZoom(p.zoom);
     view.diagram->Popup = p.spoorPopup;
     DiagramWidget* diagram = view.diagram;
     view.diagram->OnPress = [this, diagram](std::int32_t x, std::int32_t y) {
@@ -709,8 +773,12 @@ void MainWindow::ShowProcessPlanWindow(bool visible) {
         [this](const std::function<void()>& work) { RunGuarded(work); }, this);
     p.procesplan->OnClosed = [this] { host_->ProcessPlanWindowClosed(); };
     p.procesplan->StartFolder = [this] {
-      return host_->Core() != nullptr ? ToQt(host_->SimulationFolder()) : QDir::currentPath();
+      return StartFolder(
+          false, ".xvp",
+          host_->Core() != nullptr ? ToQt(host_->SimulationFolder()) : QDir::currentPath());
     };
+    p.procesplan->OnPlanAdded = [this](const QString& file) { PlanAdded(file); };
+    p.placement->Centre(*p.procesplan);
   }
   if (visible) {
     p.procesplan->showMaximized();
@@ -734,16 +802,18 @@ std::optional<std::string> MainWindow::ChooseFileToOpen(const std::string& title
   const QString folder = extension == ".xvs" || host_->Core() == nullptr
                              ? BundledAreasFolder()
                              : ToQt(host_->SimulationFolder());
-  const QString path =
-      QFileDialog::getOpenFileName(this, ToQt(title), folder, FileFilter(extension));
+  const QString path = QFileDialog::getOpenFileName(
+      this, ToQt(title), StartFolder(false, extension, folder), FileFilter(extension));
   if (path.isEmpty()) return std::nullopt;
+  Remember(false, extension, path);
   return FromQt(path);
 }
 
 std::optional<std::string> MainWindow::ChooseFileToSave(const std::string& title,
                                                         const std::string& extension) {
   const QString folder =
-      host_->Core() != nullptr ? ToQt(host_->SimulationFolder()) : QDir::currentPath();
+      StartFolder(true, extension,
+                  host_->Core() != nullptr ? ToQt(host_->SimulationFolder()) : QDir::currentPath());
   QFileDialog dialog(this, ToQt(title), folder, FileFilter(extension));
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   // The dialog adds the extension itself, so its question before overwriting concerns the file
@@ -751,6 +821,7 @@ std::optional<std::string> MainWindow::ChooseFileToSave(const std::string& title
   dialog.setDefaultSuffix(ToQt(extension).mid(1));
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  Remember(true, extension, dialog.selectedFiles().front());
   return FromQt(dialog.selectedFiles().front());
 }
 
@@ -788,6 +859,9 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     p_->gebruiker->ShowError("Fout", e.what());
   }
   if (close) {
+    if (p_->instellingen != nullptr) {
+      p_->instellingen->SetWindow(saveGeometry(), Action("fullscreenAction")->isChecked());
+    }
     p_->tijdTimer.stop();
     event->accept();
   } else {
@@ -805,11 +879,176 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     // Turning the wheel towards the user shows the next page; the wheel never scrolls by itself.
     const auto* wheel = static_cast<QWheelEvent*>(event);
     const int delta = wheel->angleDelta().y();
+    // With Ctrl the wheel zooms, around the point under the mouse.
+    if ((wheel->modifiers() & Qt::ControlModifier) != 0) {
+      if (delta != 0) ZoomStep(delta > 0, wheel->position());
+      return true;
+    }
     if (delta < 0) Action("VolgendePaginaAction")->trigger();
     if (delta > 0) Action("VorigePaginaAction")->trigger();
     return true;
   }
   return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::ShowAsLastTime() {
+  Instellingen* instellingen = p_->instellingen;
+  if (instellingen != nullptr && restoreGeometry(instellingen->WindowGeometry())) {
+    show();
+  } else {
+    // Without a window manager a request to maximise goes unanswered: fill the screen anyway.
+    resize(screen()->availableGeometry().size());
+    showMaximized();
+  }
+  if (instellingen != nullptr && instellingen->FullScreen()) Action("fullscreenAction")->trigger();
+}
+
+void MainWindow::GameStarted() {
+  p_->gamePlans.clear();
+  SetGameFile({});
+  // Asked once the command that started the game has finished (a later start runs the railway
+  // up to its time first).
+  if (p_->instellingen != nullptr && !p_->instellingen->Plans(SimulationKey()).isEmpty()) {
+    QTimer::singleShot(0, this, [this] { RunGuarded([this] { OfferLastPlans(); }); });
+  }
+}
+
+// ---- The "Beeld" menu
+
+void MainWindow::SetZoom(double scale, QPointF anchor) {
+  Parts& p = *p_;
+  const auto current = std::find_if(p.screens.begin(), p.screens.end(),
+                                    [&p](const ScreenView& s) { return s.scherm == p.current; });
+  if (current == p.screens.end() || !ValidZoom(scale)) return;
+  QScrollArea* area = current->viewport;
+  DiagramWidget* diagram = current->diagram;
+  // The diagram's point under the anchor (the middle of the view unless given) stays there.
+  if (anchor.isNull()) anchor = QRectF(area->viewport()->rect()).center();
+  const QPointF tilePixel = diagram->mapFrom(area->viewport(), anchor) / diagram->Scale();
+  p.zoom = scale;
+  for (ScreenView& s : p.screens) s.diagram->SetZoom(scale);
+  if (p.instellingen != nullptr) p.instellingen->SetZoom(SimulationKey(), scale);
+  area->horizontalScrollBar()->setValue(
+      static_cast<int>(std::lround(tilePixel.x() * scale - anchor.x())));
+  area->verticalScrollBar()->setValue(
+      static_cast<int>(std::lround(tilePixel.y() * scale - anchor.y())));
+}
+
+void MainWindow::ZoomStep(bool in, QPointF anchor) {
+  const DiagramWidget* diagram = CurrentDiagram();
+  if (diagram == nullptr) return;
+  SetZoom(in ? ZoomIn(diagram->Scale()) : ZoomOut(diagram->Scale()), anchor);
+}
+
+void MainWindow::FitToWindow() {
+  for (const ScreenView& s : p_->screens) {
+    if (s.scherm != p_->current) continue;
+    const QSize image = s.diagram->ImageSize();
+    const QSize area = s.viewport->maximumViewportSize();
+    SetZoom(xolvan::FitZoom(image.width(), image.height(), area.width(), area.height()), {});
+  }
+}
+
+// ---- What is remembered between runs
+
+QString MainWindow::SimulationKey() const {
+  return host_->Core() != nullptr ? ToQt(host_->Core()->SimNaam) : QString();
+}
+
+QString MainWindow::StartFolder(bool saving, const std::string& extension,
+                                const QString& otherwise) const {
+  if (p_->instellingen == nullptr) return otherwise;
+  const QString ext = ToQt(extension);
+  QString folder;
+  // A saved game is looked for where the last one was saved.
+  if (!saving && extension == ".xvo")
+    folder = p_->instellingen->Folder(QStringLiteral("opslaan") + ext);
+  if (folder.isEmpty()) {
+    folder = p_->instellingen->Folder(
+        (saving ? QStringLiteral("opslaan") : QStringLiteral("openen")) + ext);
+  }
+  return folder.isEmpty() ? otherwise : folder;
+}
+
+void MainWindow::Remember(bool saving, const std::string& extension, const QString& file) {
+  p_->chosen[extension] = file;
+  if (p_->instellingen == nullptr) return;
+  p_->instellingen->SetFolderOf(
+      (saving ? QStringLiteral("opslaan") : QStringLiteral("openen")) + ToQt(extension), file);
+}
+
+void MainWindow::SetGameFile(const QString& file) {
+  p_->gameFile = file;
+  if (p_->caption.isEmpty()) return;
+  setWindowTitle(file.isEmpty() ? p_->caption
+                                : p_->caption + QStringLiteral(" - ") + QFileInfo(file).fileName());
+}
+
+void MainWindow::RefreshRecentMenu() {
+  QMenu* menu = p_->recentMenu;
+  // Later, not now: the menu may be rebuilt from one of its own entries.
+  for (QAction* old : menu->actions()) {
+    menu->removeAction(old);
+    old->deleteLater();
+  }
+  const QStringList files =
+      p_->instellingen != nullptr ? p_->instellingen->Recent() : QStringList();
+  for (qsizetype i = 0; i < files.size(); ++i) {
+    const QString file = files[i];
+    auto* action =
+        new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QDir::toNativeSeparators(file)), menu);
+    connect(action, &QAction::triggered, this,
+            [this, file] { RunGuarded([this, file] { OpenRecent(file); }); });
+    menu->addAction(action);
+  }
+  menu->setEnabled(!files.isEmpty());
+}
+
+void MainWindow::OpenRecent(const QString& file) {
+  if (!QFileInfo(file).isFile()) {
+    if (p_->instellingen != nullptr) p_->instellingen->RemoveRecent(file);
+    RefreshRecentMenu();
+    p_->gebruiker->ShowError("Fout", "Het bestand " + FromQt(QDir::toNativeSeparators(file)) +
+                                         " bestaat niet meer. Het is uit de lijst met recente "
+                                         "simulaties gehaald.");
+    return;
+  }
+  host_->OpenSimulationCommand(FromQt(file));
+}
+
+void MainWindow::PlanAdded(const QString& file) {
+  Parts& p = *p_;
+  Remember(false, ".xvp", file);
+  const QString path = QFileInfo(file).absoluteFilePath();
+  if (!p.gamePlans.contains(path)) p.gamePlans.push_back(path);
+  if (p.instellingen != nullptr) p.instellingen->SetPlans(SimulationKey(), p.gamePlans);
+}
+
+void MainWindow::OfferLastPlans() {
+  Parts& p = *p_;
+  if (p.instellingen == nullptr || host_->Core() == nullptr || !host_->SpelBezig) return;
+  QStringList present;
+  std::string list;
+  for (const QString& file : p.instellingen->Plans(SimulationKey())) {
+    if (!QFileInfo(file).isFile()) continue;
+    present.push_back(file);
+    list += "\n" + FromQt(QFileInfo(file).fileName());
+  }
+  if (present.isEmpty()) return;
+  // The game waits while the player answers.
+  const bool running = host_->Gestart && !host_->Gepauzeerd;
+  if (running) host_->PauseCommand();
+  if (p.gebruiker->AskYesNo("Procesplannen",
+                            "In het vorige spel met deze simulatie waren deze procesplannen "
+                            "toegevoegd:\n" +
+                                list + "\n\nWilt u ze weer toevoegen?")) {
+    for (const QString& file : present) {
+      if (host_->Procesplan().PlanToevoegen(FromQt(file), *p.gebruiker) != nullptr) {
+        PlanAdded(file);
+      }
+    }
+  }
+  if (running && host_->Gestart && host_->Gepauzeerd) host_->PauseCommand();
 }
 
 }  // namespace xolvan

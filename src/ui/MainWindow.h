@@ -8,6 +8,7 @@
 // host call the window flushes the diagrams, so cells that the call marked dirty are painted.
 
 #include <QMainWindow>
+#include <QPointF>
 #include <functional>
 #include <memory>
 #include <string>
@@ -21,6 +22,7 @@ namespace xolvan {
 
 class DiagramWidget;
 class Gebruiker;
+class Instellingen;
 class SoundPort;
 class TxolvanMain;
 
@@ -29,6 +31,8 @@ struct UiPorts {
   Gebruiker* gebruiker = nullptr;
   SoundPort* geluid = nullptr;
   WallClock* klok = nullptr;
+  // What is remembered between runs; none: nothing is.
+  Instellingen* instellingen = nullptr;
 };
 
 class MainWindow : public QMainWindow, public HostView {
@@ -36,6 +40,8 @@ class MainWindow : public QMainWindow, public HostView {
   explicit MainWindow(UiPorts ports = {});
   ~MainWindow() override;
 
+  // Shows the window as it was left last time (place, size, full screen), else maximised.
+  void ShowAsLastTime();
   // The program's arguments: switches and the first simulation file.
   void Start(const std::vector<std::string>& arguments);
   TxolvanMain& Host() { return *host_; }
@@ -70,6 +76,7 @@ class MainWindow : public QMainWindow, public HostView {
   std::optional<ClockValue> ChooseStartTime(ClockValue start, ClockValue stop) override;
   void ShowProgress(const std::string& text, int percent) override;
   void HideProgress() override;
+  void GameStarted() override;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -82,6 +89,22 @@ class MainWindow : public QMainWindow, public HostView {
   void RunGuarded(const std::function<void()>& work);
   // The pause, open and start panels in the middle of the area below the control panel.
   void CentrePanels();
+
+  // ---- The "Beeld" menu: one scale for every screen of the simulation.
+  void SetZoom(double scale, QPointF anchor);
+  void ZoomStep(bool in, QPointF anchor);
+  void FitToWindow();
+
+  // ---- What is remembered between runs.
+  QString SimulationKey() const;
+  // Where a file dialog for this extension starts; `otherwise` when nothing was remembered.
+  QString StartFolder(bool saving, const std::string& extension, const QString& otherwise) const;
+  void Remember(bool saving, const std::string& extension, const QString& file);
+  void SetGameFile(const QString& file);
+  void RefreshRecentMenu();
+  void OpenRecent(const QString& file);
+  void PlanAdded(const QString& file);
+  void OfferLastPlans();
 
   struct Parts;
   std::unique_ptr<Parts> p_;

@@ -549,7 +549,9 @@ void ProcesplanWindow::AddPlan() {
   dialog.setDefaultSuffix(QStringLiteral("xvp"));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
   const std::string bestand = FromQt(dialog.selectedFiles().front());
-  run_([this, &bestand] { logica_.PlanToevoegen(bestand, gebruiker_); });
+  bool added = false;
+  run_([this, &bestand, &added] { added = logica_.PlanToevoegen(bestand, gebruiker_) != nullptr; });
+  if (added && OnPlanAdded) OnPlanAdded(dialog.selectedFiles().front());
 }
 
 void ProcesplanWindow::RebuildColumns() {

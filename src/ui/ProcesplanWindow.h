@@ -33,6 +33,8 @@ class ProcesplanWindow : public QWidget {
   std::function<void()> OnClosed;
   // The folder where the open dialog starts (the simulation's folder).
   std::function<QString()> StartFolder;
+  // A plan file the user added (after it loaded).
+  std::function<void(const QString& bestand)> OnPlanAdded;
 
  protected:
   void closeEvent(QCloseEvent* event) override;

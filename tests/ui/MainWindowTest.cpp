@@ -47,13 +47,13 @@ class MainWindowTest : public QObject {
 
   // The colour of pixel (px, py) of cell (x, y), at the tile sheet's resolution.
   static QRgb CellPixel(DiagramWidget& diagram, int x, int y, int px, int py) {
-    const int s = diagram.Scale();
+    const int s = static_cast<int>(diagram.Scale());
     const QImage shot = diagram.grab().toImage().convertToFormat(QImage::Format_RGB32);
     return shot.pixel((x * 8 + px) * s, (y * 16 + py) * s);
   }
   // Whether cell (x, y) on screen shows tile (column, row) of the sheet, pixel for pixel.
   static bool ShowsTile(DiagramWidget& diagram, int x, int y, int column, int row) {
-    const int s = diagram.Scale();
+    const int s = static_cast<int>(diagram.Scale());
     const QImage shot = diagram.grab().toImage().convertToFormat(QImage::Format_RGB32);
     const QImage sheet = QImage(":/gr_bmp.png").convertToFormat(QImage::Format_RGB32);
     for (int py = 0; py < 16; ++py) {
@@ -73,7 +73,7 @@ class MainWindowTest : public QObject {
     return nullptr;
   }
   static QPoint CellCentre(DiagramWidget& diagram, int x, int y) {
-    const int s = diagram.Scale();
+    const int s = static_cast<int>(diagram.Scale());
     return {(x * 8 + 4) * s, (y * 16 + 8) * s};
   }
   static bool RunUntil(MainWindow& window, const std::function<bool()>& done, int seconds) {
@@ -125,7 +125,8 @@ class MainWindowTest : public QObject {
 
     DiagramWidget* diagram = window.CurrentDiagram();
     QVERIFY(diagram != nullptr);
-    QCOMPARE(diagram->size(), QSize(12 * 8 * diagram->Scale(), 4 * 16 * diagram->Scale()));
+    const int s = static_cast<int>(diagram->Scale());
+    QCOMPARE(diagram->size(), QSize(12 * 8 * s, 4 * 16 * s));
     QCOMPARE(CellPixel(*diagram, 5, 1, 3, 7), kGrey);
     // No route from S1 yet: the grey ring, facing right (mast, head).
     QVERIFY(ShowsTile(*diagram, 3, 0, 9 + 4, 5));

@@ -129,7 +129,7 @@ class TelefoonWindowTest : public QObject {
 
   // The centre of cell (x, y) of the current diagram.
   static QPoint CellCentre(Game& game, int x, int y) {
-    const int s = game.window.CurrentDiagram()->Scale();
+    const int s = static_cast<int>(game.window.CurrentDiagram()->Scale());
     return {(x * 8 + 4) * s, (y * 16 + 8) * s};
   }
   // Presses on MA's track, which selects the train shown there, as the right mouse button does
