@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "base/Ports.h"
-#include "host/HostPorts.h"
+#include "host/HeadlessPorts.h"
 #include "host/TxolvanMain.h"
 
 namespace xolvan::fuzz {
@@ -35,43 +35,6 @@ class QuietGebruiker : public Gebruiker {
   void ShowInfo(const std::string& title, const std::string& text) override;
   bool AskYesNo(const std::string& title, const std::string& text) override;
   void SetBusy(bool) override {}
-};
-
-class QuietView : public HostView {
- public:
-  void SetActionEnabled(Actie, bool) override {}
-  void SetActionChecked(Actie, bool) override {}
-  void ShowPanel(Paneel, bool) override {}
-  void SetClockLabel(const std::string&) override {}
-  void SetTitle(const std::string&, const std::string&) override {}
-  void MessagesChanged(const MessageArea&) override {}
-  void SetCommandLine(const std::string&) override {}
-  void SetTabs(const std::vector<std::string>&, int) override {}
-  void ShowScreen(const TTablist&, bool) override {}
-  void SetTelephoneFlash(bool) override {}
-  void RefreshPopupMenu() override {}
-  void ShowProcessPlanWindow(bool) override {}
-  void ShowPlainMessage(const std::string&, const std::string&) override {}
-  std::optional<std::string> ChooseFileToOpen(const std::string&, const std::string&) override {
-    return std::nullopt;
-  }
-  std::optional<std::string> ChooseFileToSave(const std::string&, const std::string&) override {
-    return std::nullopt;
-  }
-  bool ShowScenarioWindow(ScenarioKeuze&) override { return false; }
-  void ShowTimetableEditor(TpCore&) override {}
-  void ProcessPendingInput() override {}
-};
-
-class StillClock : public WallClock {
- public:
-  std::uint32_t Milliseconds() override { return 0; }
-};
-
-class SilentSound : public SoundPort {
- public:
-  SoundHandle LoadSound(const std::string&) override { return kNoSound; }
-  void PlaySound(SoundHandle, bool) override {}
 };
 
 // One host for the whole run of a target, on a scratch folder that holds a copy of the sample
@@ -107,8 +70,8 @@ class FuzzHost {
  private:
   std::filesystem::path folder_;
   QuietGebruiker gebruiker_;
-  QuietView view_;
-  StillClock klok_;
+  HeadlessView view_;
+  StoppedClock klok_;
   SilentSound geluid_;
   TxolvanMain host_;
 };

@@ -13,7 +13,7 @@
 
 #include "AreaTools.h"
 #include "base/Ports.h"
-#include "host/HostPorts.h"
+#include "host/HeadlessPorts.h"
 #include "host/TxolvanMain.h"
 #include "server/TpServer.h"
 
@@ -159,41 +159,16 @@ class Recorder : public Gebruiker {
   Figures& figures_;
 };
 
-class HeadlessView : public HostView {
+// Plain messages are the errors of the day.
+class SoakView : public HeadlessView {
  public:
-  explicit HeadlessView(Figures& figures) : figures_(figures) {}
-  void SetActionEnabled(Actie, bool) override {}
-  void SetActionChecked(Actie, bool) override {}
-  void ShowPanel(Paneel, bool) override {}
-  void SetClockLabel(const std::string&) override {}
-  void SetTitle(const std::string&, const std::string&) override {}
-  void MessagesChanged(const MessageArea&) override {}
-  void SetCommandLine(const std::string&) override {}
-  void SetTabs(const std::vector<std::string>&, int) override {}
-  void ShowScreen(const TTablist&, bool) override {}
-  void SetTelephoneFlash(bool) override {}
-  void RefreshPopupMenu() override {}
-  void ShowProcessPlanWindow(bool) override {}
+  explicit SoakView(Figures& figures) : figures_(figures) {}
   void ShowPlainMessage(const std::string& title, const std::string& text) override {
     figures_.errors.push_back(title + ": " + text);
   }
-  std::optional<std::string> ChooseFileToOpen(const std::string&, const std::string&) override {
-    return std::nullopt;
-  }
-  std::optional<std::string> ChooseFileToSave(const std::string&, const std::string&) override {
-    return std::nullopt;
-  }
-  bool ShowScenarioWindow(ScenarioKeuze&) override { return false; }
-  void ShowTimetableEditor(TpCore&) override {}
-  void ProcessPendingInput() override {}
 
  private:
   Figures& figures_;
-};
-
-class StoppedClock : public WallClock {
- public:
-  std::uint32_t Milliseconds() override { return 0; }
 };
 
 constexpr ClockValue kHour = 3600;
@@ -297,7 +272,7 @@ std::string RepeatPlan(const std::string& text, int copies, ClockValue shift,
 Figures Run(const Settings& settings, const std::function<void(const Figures&)>& hourly) {
   Figures figures;
   Recorder gebruiker(figures);
-  HeadlessView view(figures);
+  SoakView view(figures);
   StoppedClock klok;
   SilentSound geluid;
   TxolvanMain host{HostPorts{gebruiker, view, klok, geluid}};
