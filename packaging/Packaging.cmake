@@ -18,7 +18,7 @@ endforeach()
 # The manual pages name the installed sample and documents with the prefix they are built for.
 set(doc_dir ${CMAKE_INSTALL_DATADIR}/doc/xolvan)
 set(XOLVAN_MAN_SAMPLE_DIR ${CMAKE_INSTALL_FULL_DATADIR}/xolvan/sample)
-set(XOLVAN_MAN_DOC_DIR ${CMAKE_INSTALL_PREFIX}/${doc_dir})
+set(XOLVAN_MAN_DOC_DIR ${CMAKE_INSTALL_FULL_DATADIR}/doc/xolvan)
 set(man_pages)
 foreach(page xolvan xolvan-console xolvan-area)
   configure_file(${PROJECT_SOURCE_DIR}/docs/man/${page}.1.in ${PROJECT_BINARY_DIR}/man/${page}.1
