@@ -66,3 +66,6 @@ endforeach()
 if(NOT out MATCHES "summary: treinen binnengekomen [1-9]")
   message(FATAL_ERROR "no train entered the sample:\n${out}")
 endif()
+
+# A passing run leaves nothing behind: the installed tree is large with sanitizers.
+file(REMOVE_RECURSE ${WORK})
