@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ui/CellFont.h"
+#include "ui/InstalledFiles.h"
 #include "ui/Instellingen.h"
 #include "ui/MainWindow.h"
 
@@ -17,11 +18,17 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("Xolvan"));
   QApplication::setOrganizationName(QStringLiteral("Xolvan"));
   // Qt's own dialogs (files, questions) speak Dutch like the rest of the program; without the
-  // translation installed they stay in English.
+  // translation they stay in English. Qt's own copy fits the Qt that runs; the copy installed
+  // with the program serves where the system has none.
   QTranslator qtDutch;
-  if (qtDutch.load(QLocale(QLocale::Dutch, QLocale::Netherlands), QStringLiteral("qtbase"),
-                   QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-    QApplication::installTranslator(&qtDutch);
+  const QLocale dutch(QLocale::Dutch, QLocale::Netherlands);
+  for (const QString& folder : {QLibraryInfo::path(QLibraryInfo::TranslationsPath),
+                                xolvan::TranslationsFolder(QApplication::applicationDirPath())}) {
+    if (!folder.isEmpty() &&
+        qtDutch.load(dutch, QStringLiteral("qtbase"), QStringLiteral("_"), folder)) {
+      QApplication::installTranslator(&qtDutch);
+      break;
+    }
   }
   xolvan::LoadCellFont();
   std::vector<std::string> arguments;

@@ -35,6 +35,7 @@
 #include "ui/Dialogs.h"
 #include "ui/DienstregelingEditor.h"
 #include "ui/GesprekWindow.h"
+#include "ui/InstalledFiles.h"
 #include "ui/Instellingen.h"
 #include "ui/PrestatieWindow.h"
 #include "ui/ProcesplanWindow.h"
@@ -52,10 +53,10 @@ namespace {
 
 constexpr int kControlPanelHeight = 81;
 
-// The folder of the areas that come with the program, where the open dialog starts.
+// The folder of the sample area that comes with the program, where the open dialog starts.
 QString BundledAreasFolder() {
-  const QString folder = QStringLiteral(XOLVAN_AREAS_DIR);
-  return QDir(folder).exists() ? folder : QDir::currentPath();
+  const QString folder = SampleFolder(QApplication::applicationDirPath());
+  return folder.isEmpty() ? QDir::currentPath() : folder;
 }
 
 QString FileFilter(const std::string& extension) {
