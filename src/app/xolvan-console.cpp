@@ -14,6 +14,7 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "app/ConsoleSession.h"
 
@@ -77,9 +78,22 @@ std::optional<xolvan::ConsoleOptions> ParseArguments(int argc, char** argv) {
   return options;
 }
 
+// Asked for the usage, a program answers on standard output and ends well.
+bool AsksForHelp(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--help" || arg == "-h") return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (AsksForHelp(argc, argv)) {
+    std::cout << kUsage;
+    return 0;
+  }
   const std::optional<xolvan::ConsoleOptions> options = ParseArguments(argc, argv);
   if (!options) {
     std::cerr << kUsage;
