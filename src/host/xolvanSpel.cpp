@@ -124,6 +124,7 @@ bool TxolvanMain::SaveGameCommand() {
     return false;
   }
   if (!SaveGame(*path)) return false;
+  AddMessage("Stand opgeslagen in " + *path + ".");
   if (wasRunning) PauseCommand();
   return true;
 }
@@ -156,6 +157,7 @@ void TxolvanMain::OpenSavedGameCommand() {
   const std::optional<std::string> path = view_.ChooseFileToOpen("Opgeslagen spel openen", ".xvo");
   if (path && LoadSavedGame(*path)) {
     StartLoadedGame();
+    AddMessage("Stand geladen uit " + *path + ".");
   } else if (wasRunning && Gestart) {
     PauseCommand();
   }
