@@ -1,6 +1,6 @@
 #pragma once
 // The tooltip of a diagram cell: what the signaller's side tells of the cell, and for a train
-// shown there its delay and next stop from the timetable.
+// shown there its delay and next station from the timetable.
 
 #include <cstdint>
 #include <string>

@@ -17,11 +17,13 @@ std::string PlannedPlatform(const std::string& spoor) {
   return spoor == "-" || spoor == "0" ? std::string() : spoor;
 }
 
+// The next station of the plan from `vanaf` on (from its start when empty), stop or not: a train
+// that runs through keeps to its planned platform too.
 std::optional<Stop> FirstStop(const TpRijplan& punten, const std::string& vanaf) {
   bool begonnen = vanaf.empty();
   for (const TpRijplanPunt& punt : punten) {
     if (!begonnen && punt.Station == vanaf) begonnen = true;
-    if (begonnen && punt.Stop) return Stop{punt.Station, PlannedPlatform(punt.Spoor)};
+    if (begonnen) return Stop{punt.Station, PlannedPlatform(punt.Spoor)};
   }
   return std::nullopt;
 }
@@ -58,7 +60,7 @@ const TpTrein* TrainOfItem(const TpCore& core, const std::string& treinnummer) {
 }
 
 std::optional<Stop> TrainNextStop(const TpTrein& trein) {
-  if (trein.HuidigPunt && trein.HuidigPunt->Stop) {
+  if (trein.HuidigPunt) {
     return Stop{trein.HuidigPunt->Station, PlannedPlatform(trein.HuidigPunt->Spoor)};
   }
   return FirstStop(trein.Rijplan, {});
@@ -101,7 +103,7 @@ std::string TrainSummary(const TpCore& core, const std::string& treinnummer) {
     stop = FirstStop(dienst->Punten, {});
   }
   if (stop) {
-    text += ", volgende stop " + stop->station;
+    text += ", volgend station " + stop->station;
     if (!stop->spoor.empty()) text += " spoor " + stop->spoor;
   }
   return text;

@@ -34,9 +34,8 @@ const LegendRow kLegend[] = {
     {"seinrood", {{0, 5}, {1, 5}}, "rood sein: rijweg gevraagd, sein nog op stop"},
     {"seingroen", {{2, 5}, {3, 5}}, "groen sein: rijweg vrij, de trein mag rijden"},
     {"richting",
-     {{4, 4}, {5, 4}},
-     "grijze vierkantjes: rijrichting van een enkelspoor, niet in deze richting"},
-    {"richtingaan", {{2, 4}, {3, 4}}, "verlichte pijl: de rijrichting staat zo"},
+     {{2, 4}, {3, 4}},
+     "grijze vierkantjes bij een enkelspoor: de rijrichting staat naar deze kant"},
 };
 
 QImage LegendImage(const QImage& sheet, std::initializer_list<Tile> tiles) {
@@ -140,6 +139,8 @@ void BedieningWindow::Bijwerken(const TvCore* core) {
     }
     QStringList chains;
     for (const ChainEnd& chain : start.Ketens) {
+      // A chain of one route is that route under its own name: nothing to explain.
+      if (chain.Rijwegen.size() < 2) continue;
       QStringList parts;
       for (const std::string& route : chain.Rijwegen) parts << Escaped(route);
       chains << Escaped(chain.Van + " " + chain.Naar) + QStringLiteral(" = ") +

@@ -126,7 +126,7 @@ TEST_F(SampleHelp, TheTrainListFollowsTheMorning) {
   EXPECT_TRUE(std::all_of(rows.begin(), rows.end(),
                           [](const TrainListRow& r) { return r.Onmogelijk.empty(); }));
   EXPECT_EQ(TrainListStateText(TrainListState::InArea), "in het gebied");
-  EXPECT_EQ(TrainSummary(core, "2171"), "trein 2171, volgende stop Vennebroek spoor 2");
+  EXPECT_EQ(TrainSummary(core, "2171"), "trein 2171, volgend station Vennebroek spoor 2");
 }
 
 TEST_F(SampleHelp, TheTrainListMarksATrainWithoutAPath) {

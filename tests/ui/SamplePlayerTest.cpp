@@ -138,6 +138,7 @@ class SamplePlayerTest : public QObject {
     RecordingSound geluid;
     const ScopedCurrentDir inTemp(dir.Path());
     MainWindow window({&gebruiker, &geluid, nullptr});
+    window.Host().Seed = 11;
     QVERIFY(Open(window));
     window.Action("TreinenlijstAction")->trigger();
     auto* list = dynamic_cast<TreinenlijstWindow*>(window.findChild<QWidget*>("TreinenlijstForm"));
@@ -158,7 +159,8 @@ class SamplePlayerTest : public QObject {
       QVERIFY2(table.item(r, 6)->toolTip().isEmpty(), qPrintable(row(r)));
     }
 
-    window.Host().RunUntil(MakeClock(6, 1, 0));
+    // Nobody sets its route: 2161 enters and waits in the area.
+    window.Host().RunUntil(MakeClock(6, 10, 0));
     list->Bijwerken();
     QVERIFY2(row(0).startsWith(QStringLiteral("2161|06:00|Aldewolde|Vennebroek|2|")) &&
                  row(0).endsWith(QStringLiteral("|in het gebied")),
