@@ -127,6 +127,7 @@ bool TxolvanMain::SaveGameCommand() {
     return false;
   }
   if (!SaveGame(*path)) return false;
+  AddMessage("Stand opgeslagen in " + *path + ".");
   if (wasRunning) PauseCommand();
   return true;
 }
@@ -160,6 +161,7 @@ bool TxolvanMain::OpenSavedGameCommand() {
   if (path) NoteSavedGame(*path);
   if (path && LoadSavedGame(*path)) {
     StartLoadedGame();
+    AddMessage("Stand geladen uit " + *path + ".");
     return true;
   }
   if (wasRunning && Gestart) PauseCommand();

@@ -1,9 +1,11 @@
 #include "ui/DiagramWidget.h"
 
+#include <QHelpEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QToolTip>
 #include <cmath>
 
 #include "ui/CellCanvas.h"
@@ -135,6 +137,21 @@ void DiagramWidget::paintEvent(QPaintEvent* event) {
       }
     }
   }
+}
+
+bool DiagramWidget::event(QEvent* event) {
+  if (event->type() != QEvent::ToolTip) return QWidget::event(event);
+  auto* help = static_cast<QHelpEvent*>(event);
+  const QString text =
+      TipText ? TipText(ColumnAtPixel(help->pos().x(), scale_), RowAtPixel(help->pos().y(), scale_))
+              : QString();
+  if (text.isEmpty()) {
+    QToolTip::hideText();
+    event->ignore();
+  } else {
+    QToolTip::showText(help->globalPos(), text, this);
+  }
+  return true;
 }
 
 void DiagramWidget::mousePressEvent(QMouseEvent* event) {

@@ -48,8 +48,11 @@ class DiagramWidget : public QWidget {
   // A click of the left button (each click of a double click counts).
   std::function<void()> OnClick;
   QMenu* Popup = nullptr;
+  // The tooltip of cell (x, y); none when it returns an empty text.
+  std::function<QString(std::int32_t x, std::int32_t y)> TipText;
 
  protected:
+  bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;

@@ -29,7 +29,9 @@
 #include <map>
 
 #include "client/diagram/DiagramKeuze.h"
+#include "host/CellTip.h"
 #include "host/TxolvanMain.h"
+#include "ui/BedieningWindow.h"
 #include "ui/CellFont.h"
 #include "ui/DiagramWidget.h"
 #include "ui/Dialogs.h"
@@ -44,6 +46,7 @@
 #include "ui/TelefoonWindow.h"
 #include "ui/TijdwegWindow.h"
 #include "ui/TreinStatusWindow.h"
+#include "ui/TreinenlijstWindow.h"
 #include "ui/WindowPlacement.h"
 #include "ui/Zoom.h"
 
@@ -93,6 +96,8 @@ struct MainWindow::Parts {
   std::vector<ScreenView> screens;
   const TTablist* current = nullptr;
   TijdwegWindow* tijdweg = nullptr;
+  TreinenlijstWindow* treinenlijst = nullptr;
+  BedieningWindow* bediening = nullptr;
 
   QWidget* central = nullptr;
   QWidget* bedienPanel = nullptr;
@@ -230,6 +235,10 @@ MainWindow::MainWindow(UiPorts ports) : p_(std::make_unique<Parts>()) {
     p_->tijdweg->show();
     p_->tijdweg->raise();
   });
+  makeAction("TreinenlijstAction", "Treinenlijst", {}, [this] {
+    p_->treinenlijst->show();
+    p_->treinenlijst->raise();
+  });
   hostAction(Actie::TelefoonShow, "TelefoonShow", "Telefoon", {},
              [this] { host_->TelefoonCommand(); });
   makeAction("Broadcast", "Verzend broadcast", {}, [this] { host_->BroadcastCommand(); });
@@ -246,6 +255,11 @@ MainWindow::MainWindow(UiPorts ports) : p_(std::make_unique<Parts>()) {
         }
       });
   fullscreen->setCheckable(true);
+  makeAction("BedieningAction", "&Bediening", {}, [this] {
+    p_->bediening->Bijwerken(host_->Model());
+    p_->bediening->show();
+    p_->bediening->raise();
+  });
   makeAction("Info", "&Info", {}, [this] { ShowAboutDialog(this); });
   makeAction("Inzoomen", "Inzoomen", {}, [this] { ZoomStep(true, {}); })
       ->setShortcuts(
@@ -343,8 +357,8 @@ MainWindow::MainWindow(UiPorts ports) : p_(std::make_unique<Parts>()) {
   menu("&Rijweg",
        {"RijwegNormaal", "RijwegROZ", "RijwegAuto", "RijwegCancel", "", "LaatProcesplanZien"});
   menu("B&eeld", {"Inzoomen", "Uitzoomen", "Passend"});
-  menu("&Hulpmiddelen", {"GetScore", "ToonToolsAction", "TijdwegAction"});
-  menu("&Help", {"Info"});
+  menu("&Hulpmiddelen", {"GetScore", "ToonToolsAction", "TijdwegAction", "TreinenlijstAction"});
+  menu("&Help", {"BedieningAction", "Info"});
 
   // ---- Control panel.
   p.central = new QWidget(this);
@@ -517,6 +531,11 @@ MainWindow::MainWindow(UiPorts ports) : p_(std::make_unique<Parts>()) {
   if (p.instellingen != nullptr && p.instellingen->Speed()) {
     p.speedTrack->setValue(*p.instellingen->Speed());
   }
+  p.treinenlijst = new TreinenlijstWindow(*host_, this);
+  p.treinenlijst->OpenStatus = [this](const std::string& treinnummer) {
+    RunGuarded([this, treinnummer] { host_->TreinStatus().Openen(treinnummer); });
+  };
+  p.bediening = new BedieningWindow(this);
   p.tijdTimer.start();
   p.blinkTimer.start();
   setWindowTitle(QStringLiteral("Xolvan"));
@@ -690,6 +709,9 @@ void MainWindow::SetTabs(const std::vector<std::string>& captions, int selected)
         }
       });
     };
+    view.diagram->TipText = [this, diagram](std::int32_t x, std::int32_t y) {
+      return ToQt(CellTip(diagram->Plan(), x, y, host_->Core()));
+    };
     view.viewport->setWidget(view.diagram);
     view.viewport->hide();
     p.screenLayout->addWidget(view.viewport, 0, 0);
@@ -738,7 +760,9 @@ void MainWindow::ShowScreen(const TTablist& scherm, bool visible) {
 }
 
 void MainWindow::SetTelephoneFlash(bool white) {
-  p_->telBtn->setStyleSheet(white ? QStringLiteral("color: white") : QString());
+  // White letters alone hardly show on a light button: the button turns red with them.
+  p_->telBtn->setStyleSheet(white ? QStringLiteral("color: white; background-color: rgb(200, 0, 0)")
+                                  : QString());
 }
 
 void MainWindow::RefreshPopupMenu() {

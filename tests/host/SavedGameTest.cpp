@@ -129,11 +129,18 @@ TEST_F(SavedGameTest, AGameSavedWhilePausedRunsAfterLoading) {
   view.fileAnswers = {savePath};
   ASSERT_TRUE(host.SaveGameCommand());
   EXPECT_TRUE(host.Gepauzeerd);
+  // The message area says where the game went, and where it came from.
+  EXPECT_NE(host.Berichten().Lines().back().find("Stand opgeslagen in " + savePath + "."),
+            std::string::npos)
+      << host.Berichten().Text();
   gebruiker.answer = true;
   view.fileAnswers = {savePath};
   host.OpenSavedGameCommand();
   EXPECT_EQ(gebruiker.shown.back().title, "Opgeslagen stand openen");
   EXPECT_FALSE(host.Gepauzeerd);
+  EXPECT_NE(host.Berichten().Lines().back().find("Stand geladen uit " + savePath + "."),
+            std::string::npos)
+      << host.Berichten().Text();
   EXPECT_EQ(view.dialogTitles,
             (std::vector<std::string>{"Spel opslaan", "Opgeslagen spel openen"}));
 }

@@ -229,7 +229,13 @@ class MainWindowTest : public QObject {
     QVERIFY(telefoon != nullptr);
     window.Host().InkomendeOproep = true;
     window.Host().BlinkTimerEvent();
-    QCOMPARE(telefoon->styleSheet(), QStringLiteral("color: white"));
+    QCOMPARE(telefoon->styleSheet(),
+             QStringLiteral("color: white; background-color: rgb(200, 0, 0)"));
+    // The flashing button is visibly red, not only lettered white.
+    telefoon->show();
+    const QImage shot = telefoon->grab().toImage();
+    const QColor middle = shot.pixelColor(4, shot.height() / 2);
+    QVERIFY2(middle.red() > 150 && middle.green() < 80, qPrintable(middle.name()));
     for (int i = 0; i < 15; ++i) window.Host().BlinkTimerEvent();
     QCOMPARE(geluid.played, (std::vector<SoundHandle>{RecordingSound::kBel, RecordingSound::kBel}));
     window.Host().InkomendeOproep = false;
