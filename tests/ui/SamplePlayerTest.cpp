@@ -34,7 +34,7 @@ class SamplePlayerTest : public QObject {
   TempDir dir;
 
   static QPoint CellCentre(DiagramWidget& diagram, int x, int y) {
-    const int s = diagram.Scale();
+    const int s = static_cast<int>(diagram.Scale());
     return {(x * 8 + 4) * s, (y * 16 + 8) * s};
   }
 
