@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QScreen>
 #include <QTranslator>
 #include <string>
 #include <vector>
@@ -16,7 +17,6 @@
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Xolvan"));
-  QApplication::setOrganizationName(QStringLiteral("Xolvan"));
   // Qt's own dialogs (files, questions) speak Dutch like the rest of the program; without the
   // translation they stay in English. Qt's own copy fits the Qt that runs; the copy installed
   // with the program serves where the system has none.
@@ -37,7 +37,9 @@ int main(int argc, char** argv) {
 
   xolvan::Instellingen instellingen;
   xolvan::MainWindow window({.instellingen = &instellingen});
-  window.ShowAsLastTime();
+  // Without a window manager a request to maximise goes unanswered: fill the screen anyway.
+  window.resize(window.screen()->availableGeometry().size());
+  window.showMaximized();
   window.Start(arguments);
   return QApplication::exec();
 }

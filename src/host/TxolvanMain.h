@@ -106,8 +106,7 @@ class TxolvanMain {
 
   // ---- Saved games.
   bool SaveGameCommand();
-  // True when a saved game was loaded and started.
-  bool OpenSavedGameCommand();
+  void OpenSavedGameCommand();
   bool SaveGame(const std::string& path);
   // Loads and starts the saved game, without asking (the console's load).
   bool OpenSavedGame(const std::string& path);

@@ -146,15 +146,15 @@ bool TxolvanMain::SaveGame(const std::string& path) {
   return true;
 }
 
-bool TxolvanMain::OpenSavedGameCommand() {
-  if (!server_ || client_.Sender().Waiting()) return false;
+void TxolvanMain::OpenSavedGameCommand() {
+  if (!server_ || client_.Sender().Waiting()) return;
   const bool wasRunning = Running();
   if (SpelBezig) {
     if (wasRunning) PauseCommand();
     if (!gebruiker_.AskYesNo("Opgeslagen stand openen",
                              "Weet u zeker dat u de simulatie wilt beëindigen?")) {
       if (wasRunning) PauseCommand();
-      return false;
+      return;
     }
   }
   const std::optional<std::string> path = view_.ChooseFileToOpen("Opgeslagen spel openen", ".xvo");
@@ -162,10 +162,9 @@ bool TxolvanMain::OpenSavedGameCommand() {
   if (path && LoadSavedGame(*path)) {
     StartLoadedGame();
     AddMessage("Stand geladen uit " + *path + ".");
-    return true;
+  } else if (wasRunning && Gestart) {
+    PauseCommand();
   }
-  if (wasRunning && Gestart) PauseCommand();
-  return false;
 }
 
 void TxolvanMain::NoteSavedGame(const std::string& path) {

@@ -124,10 +124,6 @@ struct MainWindow::Parts {
   // The scale the player chose for the simulation's screens; none: the pixel density's.
   std::optional<double> zoom;
   QMenu* recentMenu = nullptr;
-  QString caption;   // the simulation's name and version
-  QString gameFile;  // the saved game last saved or loaded
-  // The last file chosen in a file dialog, by extension.
-  std::map<std::string, QString> chosen;
   // The process plans added in this game, offered again in the next one.
   QStringList gamePlans;
 
@@ -183,17 +179,12 @@ MainWindow::MainWindow(UiPorts ports) : p_(std::make_unique<Parts>()) {
   hostAction(Actie::ScenOpen, "ScenOpen", "S&cenario openen...", {},
              [this] { host_->ChooseScenarioCommand(); });
   makeAction("Afsluiten", "Afsluiten", QKeySequence("Alt+F4"), [this] { close(); });
-  hostAction(Actie::SGOpenen, "SGOpenen", "Opgeslagen stand openen...", {}, [this] {
-    if (host_->OpenSavedGameCommand()) SetGameFile(p_->chosen[".xvo"]);
-  });
+  hostAction(Actie::SGOpenen, "SGOpenen", "Opgeslagen stand openen...", {},
+             [this] { host_->OpenSavedGameCommand(); });
   hostAction(Actie::SGSave, "SGSave", "Huidige stand opslaan a&ls...", QKeySequence("Ctrl+S"),
-             [this] {
-               if (host_->SaveGameCommand()) SetGameFile(p_->chosen[".xvo"]);
-             });
-  hostAction(Actie::AbortGame, "AbortGame", "Simulatie afbreken", {}, [this] {
-    host_->AbortCommand();
-    if (!host_->SpelBezig) SetGameFile({});
-  });
+             [this] { host_->SaveGameCommand(); });
+  hostAction(Actie::AbortGame, "AbortGame", "Simulatie afbreken", {},
+             [this] { host_->AbortCommand(); });
   makeAction("OpnameOpslaan", "Opname opslaan...", {}, [this] { host_->SaveRecordCommand(); });
   makeAction("OpnameAfspelen", "Opname afspelen...", {}, [this] { host_->ReplayCommand(); });
   hostAction(Actie::PauzeAction, "PauzeAction", "Pauze", QKeySequence("P"), [this] {
@@ -504,10 +495,8 @@ MainWindow::MainWindow(UiPorts ports) : p_(std::make_unique<Parts>()) {
     layout->addWidget(doorspoel);
     tools->setFixedSize(300, 150);
     screenRow->addWidget(tools, 0, Qt::AlignTop);
-    connect(p.speedTrack, &QSlider::valueChanged, this, [this](int value) {
-      host_->SetSpeed(value);
-      if (p_->instellingen != nullptr) p_->instellingen->SetSpeed(value);
-    });
+    connect(p.speedTrack, &QSlider::valueChanged, this,
+            [this](int value) { host_->SetSpeed(value); });
   }
 
   // ---- Timers.
@@ -528,9 +517,6 @@ MainWindow::MainWindow(UiPorts ports) : p_(std::make_unique<Parts>()) {
   new TreinStatusWindow(host_->TreinStatus(), this);
   new PrestatieWindow(host_->Prestatie(), this);
   p.tijdweg = new TijdwegWindow(*host_, this);
-  if (p.instellingen != nullptr && p.instellingen->Speed()) {
-    p.speedTrack->setValue(*p.instellingen->Speed());
-  }
   p.treinenlijst = new TreinenlijstWindow(*host_, this);
   p.treinenlijst->OpenStatus = [this](const std::string& treinnummer) {
     RunGuarded([this, treinnummer] { host_->TreinStatus().Openen(treinnummer); });
@@ -595,11 +581,6 @@ void MainWindow::SetActionEnabled(Actie actie, bool enabled) {
     return;
   }
   if (QAction* action = p.Host(actie)) action->setEnabled(enabled);
-  // The tool panel comes back with the game when it was shown last time.
-  if (actie == Actie::ToonToolsAction && enabled && p.instellingen != nullptr &&
-      p.instellingen->ToolsShown() && !p.Host(actie)->isChecked()) {
-    host_->ToggleToolsPanel();
-  }
   if (actie == Actie::RijwegVoerin) p.voerInBut->setEnabled(enabled);
   if (actie == Actie::RijwegHo) p.cancelBut->setEnabled(enabled);
   if (actie == Actie::TelefoonShow) p.telBtn->setEnabled(enabled);
@@ -615,9 +596,6 @@ void MainWindow::ShowPanel(Paneel paneel, bool visible) {
   if (visible) {
     frame->raise();
     CentrePanels();
-  }
-  if (paneel == Paneel::Tools && p_->instellingen != nullptr) {
-    p_->instellingen->SetToolsShown(visible);
   }
 }
 
@@ -642,9 +620,10 @@ void MainWindow::SetClockLabel(const std::string& text) {
 }
 
 void MainWindow::SetTitle(const std::string& caption, const std::string& applicationTitle) {
-  // A new simulation was loaded: its scale, no game file yet, first among the recent ones.
+  // A new simulation was loaded: its scale, first among the recent ones. Its screens get their
+  // views, at this scale, when the tab row follows.
   Parts& p = *p_;
-  p.caption = ToQt(caption);
+  setWindowTitle(ToQt(caption));
   QGuiApplication::setApplicationDisplayName(ToQt(applicationTitle));
   p.zoom.reset();
   if (p.instellingen != nullptr) {
@@ -652,8 +631,6 @@ void MainWindow::SetTitle(const std::string& caption, const std::string& applica
     p.instellingen->AddRecent(ToQt(host_->SimulationFile()));
     RefreshRecentMenu();
   }
-  // The new simulation's screens get their views, at this scale, when the tab row follows.
-  SetGameFile({});
 }
 
 void MainWindow::MessagesChanged(const MessageArea& berichten) {
@@ -884,9 +861,6 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     p_->gebruiker->ShowError("Fout", e.what());
   }
   if (close) {
-    if (p_->instellingen != nullptr) {
-      p_->instellingen->SetWindow(saveGeometry(), Action("fullscreenAction")->isChecked());
-    }
     p_->tijdTimer.stop();
     event->accept();
   } else {
@@ -916,21 +890,8 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   return QMainWindow::eventFilter(watched, event);
 }
 
-void MainWindow::ShowAsLastTime() {
-  Instellingen* instellingen = p_->instellingen;
-  if (instellingen != nullptr && restoreGeometry(instellingen->WindowGeometry())) {
-    show();
-  } else {
-    // Without a window manager a request to maximise goes unanswered: fill the screen anyway.
-    resize(screen()->availableGeometry().size());
-    showMaximized();
-  }
-  if (instellingen != nullptr && instellingen->FullScreen()) Action("fullscreenAction")->trigger();
-}
-
 void MainWindow::GameStarted() {
   p_->gamePlans.clear();
-  SetGameFile({});
   // Asked once the command that started the game has finished (a later start runs the railway
   // up to its time first).
   if (p_->instellingen != nullptr && !p_->instellingen->Plans(SimulationKey()).isEmpty()) {
@@ -974,7 +935,7 @@ void MainWindow::FitToWindow() {
   }
 }
 
-// ---- What is remembered between runs
+// ---- What is remembered while the program runs
 
 QString MainWindow::SimulationKey() const {
   return host_->Core() != nullptr ? ToQt(host_->Core()->SimNaam) : QString();
@@ -996,17 +957,9 @@ QString MainWindow::StartFolder(bool saving, const std::string& extension,
 }
 
 void MainWindow::Remember(bool saving, const std::string& extension, const QString& file) {
-  p_->chosen[extension] = file;
   if (p_->instellingen == nullptr) return;
   p_->instellingen->SetFolderOf(
       (saving ? QStringLiteral("opslaan") : QStringLiteral("openen")) + ToQt(extension), file);
-}
-
-void MainWindow::SetGameFile(const QString& file) {
-  p_->gameFile = file;
-  if (p_->caption.isEmpty()) return;
-  setWindowTitle(file.isEmpty() ? p_->caption
-                                : p_->caption + QStringLiteral(" - ") + QFileInfo(file).fileName());
 }
 
 void MainWindow::RefreshRecentMenu() {

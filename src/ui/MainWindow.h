@@ -31,7 +31,7 @@ struct UiPorts {
   Gebruiker* gebruiker = nullptr;
   SoundPort* geluid = nullptr;
   WallClock* klok = nullptr;
-  // What is remembered between runs; none: nothing is.
+  // What is remembered while the program runs; none: nothing is.
   Instellingen* instellingen = nullptr;
 };
 
@@ -40,8 +40,6 @@ class MainWindow : public QMainWindow, public HostView {
   explicit MainWindow(UiPorts ports = {});
   ~MainWindow() override;
 
-  // Shows the window as it was left last time (place, size, full screen), else maximised.
-  void ShowAsLastTime();
   // The program's arguments: switches and the first simulation file.
   void Start(const std::vector<std::string>& arguments);
   TxolvanMain& Host() { return *host_; }
@@ -95,12 +93,11 @@ class MainWindow : public QMainWindow, public HostView {
   void ZoomStep(bool in, QPointF anchor);
   void FitToWindow();
 
-  // ---- What is remembered between runs.
+  // ---- What is remembered while the program runs.
   QString SimulationKey() const;
   // Where a file dialog for this extension starts; `otherwise` when nothing was remembered.
   QString StartFolder(bool saving, const std::string& extension, const QString& otherwise) const;
   void Remember(bool saving, const std::string& extension, const QString& file);
-  void SetGameFile(const QString& file);
   void RefreshRecentMenu();
   void OpenRecent(const QString& file);
   void PlanAdded(const QString& file);

@@ -1,6 +1,6 @@
-// What the desktop program remembers between runs, under the offscreen platform: each test keeps
-// its settings in an ini file of its own, so the user's settings are never touched. A "run" is a
-// main window with its settings store; the next run reads what the last one left.
+// What the desktop program remembers while it runs, under the offscreen platform. Each test makes
+// its own remembered values, as the program does once, and hands them to one main window after
+// another or to one window's games in turn; whatever is not remembered starts as prescribed.
 
 #include <QAction>
 #include <QApplication>
@@ -8,7 +8,6 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QSettings>
 #include <QSlider>
 #include <QTimer>
 #include <QtTest>
@@ -73,23 +72,21 @@ class InstellingenTest : public QObject {
   TempDir dir;
   std::string simPath = dir.File("baan.xvs");
   std::string dienstPath = dir.File("dienst.xvd");
-  int runs = 0;
 
-  // One run of the program on the settings in `ini`.
-  struct Run {
-    Instellingen instellingen;
+  // A main window of the program, on the values the program remembers.
+  struct Window {
+    explicit Window(Instellingen& remembered) : instellingen(remembered) {}
+    Instellingen& instellingen;
     RecordingGebruiker gebruiker;
     RecordingSound geluid;
     FakeClock klok;
     MainWindow window{{&gebruiker, &geluid, &klok, &instellingen}};
-    explicit Run(const QString& ini) : instellingen(ini) {}
     TxolvanMain& Host() { return window.Host(); }
     QMenu* Recent() {
       return SubMenu(window.menuBar(), QStringLiteral("&Bestand"),
                      QStringLiteral("Recente simulaties"));
     }
   };
-  QString FreshIni() { return ToQt(dir.File("xolvan" + std::to_string(++runs) + ".ini")); }
 
  private slots:
   void initTestCase() {
@@ -100,212 +97,173 @@ class InstellingenTest : public QObject {
     WriteAllBytes(dienstPath, TimetableFile(dir.Path().string(), "mat"));
   }
 
-  void windowSpeedZoomAndToolPanelComeBack() {
-    const QString ini = FreshIni();
+  void theZoomStaysWithTheSimulationAndTheRestStartsAsPrescribed() {
+    Instellingen instellingen;
     const ScopedCurrentDir inTemp(dir.Path());
     double zoomed = 0;
     {
-      Run run(ini);
-      run.window.show();
-      run.window.resize(640, 480);
-      run.window.Start({"baan.xvs"});
-      run.window.findChild<QSlider*>()->setValue(7);
-      run.window.Action("Inzoomen")->trigger();
-      zoomed = run.window.CurrentDiagram()->Scale();
-      QVERIFY(zoomed != ScaleFromDpi(run.window.CurrentDiagram()->logicalDpiX()));
-      QVERIFY(run.Host().StartWithTimetable(dienstPath));
-      run.window.Action("ToonToolsAction")->trigger();
-      run.gebruiker.answer = true;  // yes, end the game
-      QVERIFY(run.window.close());
-      QVERIFY(run.instellingen.Zoom(QStringLiteral("Testbaan")) == zoomed);
+      Window first(instellingen);
+      first.window.show();
+      first.window.resize(640, 480);
+      first.window.Start({"baan.xvs"});
+      // Nothing remembered yet: the pixel density's scale.
+      DiagramWidget* diagram = first.window.CurrentDiagram();
+      QCOMPARE(diagram->Scale(), ScaleFromDpi(diagram->logicalDpiX()));
+      first.window.findChild<QSlider*>()->setValue(7);
+      first.window.Action("Inzoomen")->trigger();
+      zoomed = first.window.CurrentDiagram()->Scale();
+      QVERIFY(zoomed != ScaleFromDpi(first.window.CurrentDiagram()->logicalDpiX()));
+      QVERIFY(instellingen.Zoom(QStringLiteral("Testbaan")) == zoomed);
+      QVERIFY(first.Host().StartWithTimetable(dienstPath));
+      first.window.Action("ToonToolsAction")->trigger();
+      first.window.Action("fullscreenAction")->trigger();
+      first.gebruiker.answer = true;  // yes, end the game
+      QVERIFY(first.window.close());
     }
-    Run run(ini);
-    run.window.ShowAsLastTime();
-    QCOMPARE(run.window.size(), QSize(640, 480));
-    QVERIFY(!run.window.Action("fullscreenAction")->isChecked());
-    QCOMPARE(run.window.findChild<QSlider*>()->value(), 7);
-    QCOMPARE(run.Host().Speed(), 7);
-    run.window.Start({"baan.xvs"});
-    QCOMPARE(run.window.CurrentDiagram()->Scale(), zoomed);
-    QVERIFY(run.Host().StartWithTimetable(dienstPath));
-    QVERIFY(run.window.Action("ToonToolsAction")->isChecked());
+    Window next(instellingen);
+    next.window.show();
+    next.window.resize(640, 480);
+    QVERIFY(!next.window.Action("fullscreenAction")->isChecked());
+    QVERIFY(!next.window.isFullScreen());
+    QCOMPARE(next.window.findChild<QSlider*>()->value(), 1);
+    QCOMPARE(next.Host().Speed(), 1);
+    next.window.Start({"baan.xvs"});
+    QCOMPARE(next.window.CurrentDiagram()->Scale(), zoomed);
+    QVERIFY(next.Host().StartWithTimetable(dienstPath));
+    QVERIFY(!next.window.Action("ToonToolsAction")->isChecked());
     QPushButton* broadcast = nullptr;
-    for (QPushButton* b : run.window.findChildren<QPushButton*>()) {
+    for (QPushButton* b : next.window.findChildren<QPushButton*>()) {
       if (b->text() == QStringLiteral("Verzend broadcast")) broadcast = b;
     }
-    QVERIFY(broadcast != nullptr && broadcast->isVisible());
-    // The panel is a strip beside the screens: it covers no part of the diagram.
-    DiagramWidget* diagram = run.window.CurrentDiagram();
+    QVERIFY(broadcast != nullptr && !broadcast->isVisible());
+
+    // Shown, the panel is a strip beside the screens: it covers no part of the diagram.
+    next.window.Action("ToonToolsAction")->trigger();
+    QVERIFY(broadcast->isVisible());
+    DiagramWidget* diagram = next.window.CurrentDiagram();
     const QRect shown = diagram->visibleRegion().boundingRect();
-    const QRect panel(broadcast->parentWidget()->mapTo(&run.window, QPoint()),
+    const QRect panel(broadcast->parentWidget()->mapTo(&next.window, QPoint()),
                       broadcast->parentWidget()->size());
-    QVERIFY(!QRect(diagram->mapTo(&run.window, shown.topLeft()), shown.size()).intersects(panel));
-
-    // Hidden, it stays hidden in the next run.
-    run.window.Action("ToonToolsAction")->trigger();
-    QVERIFY(!run.instellingen.ToolsShown());
-  }
-
-  void fullScreenComesBack() {
-    const QString ini = FreshIni();
-    {
-      Run run(ini);
-      run.window.show();
-      run.window.Action("fullscreenAction")->trigger();
-      QVERIFY(run.window.close());
-    }
-    Run run(ini);
-    run.window.ShowAsLastTime();
-    QVERIFY(run.window.Action("fullscreenAction")->isChecked());
-    QVERIFY(run.window.isFullScreen());
-    QVERIFY(!run.window.menuBar()->isVisible());
-  }
-
-  void valuesThatDoNotFitAreIgnored() {
-    const QString ini = FreshIni();
-    {
-      QSettings raw(ini, QSettings::IniFormat);
-      raw.setValue(QStringLiteral("snelheid"), QStringLiteral("elf"));
-      raw.setValue(QStringLiteral("venster/geometrie"), QByteArray("rommel"));
-      raw.setValue(QStringLiteral("mappen/openen.xvs"), ToQt(dir.File("bestaat-niet")));
-      raw.setValue(QStringLiteral("recent"),
-                   QStringList{QString(), QStringLiteral("a.xvs"), QStringLiteral("a.xvs")});
-    }
-    Instellingen instellingen(ini);
-    QVERIFY(!instellingen.Speed());
-    QCOMPARE(instellingen.Folder(QStringLiteral("openen.xvs")), QString());
-    QCOMPARE(instellingen.Recent(), QStringList{QStringLiteral("a.xvs")});
-    for (const char* zoom : {"99", "0.1", "nan", "inf", "groot", ""}) {
-      QSettings(ini, QSettings::IniFormat)
-          .setValue(QStringLiteral("simulatie/Testbaan/zoom"), QString::fromLatin1(zoom));
-      QVERIFY2(!Instellingen(ini).Zoom(QStringLiteral("Testbaan")), zoom);
-    }
-    for (int speed : {0, 11}) {
-      instellingen.SetSpeed(speed);
-      QVERIFY(!instellingen.Speed());
-    }
-
-    Run run(ini);
-    run.window.ShowAsLastTime();  // no place to go back to: the whole screen
-    QCOMPARE(run.window.findChild<QSlider*>()->value(), 1);
-    const ScopedCurrentDir inTemp(dir.Path());
-    run.window.Start({"baan.xvs"});
-    DiagramWidget* diagram = run.window.CurrentDiagram();
-    QCOMPARE(diagram->Scale(), ScaleFromDpi(diagram->logicalDpiX()));
+    QVERIFY(!QRect(diagram->mapTo(&next.window, shown.topLeft()), shown.size()).intersects(panel));
   }
 
   void recentSimulationsKeepFiveAndDropMissingFiles() {
-    const QString ini = FreshIni();
-    Run run(ini);
-    QVERIFY(!run.Recent()->isEnabled());
-    for (int i = 0; i < 6; ++i)
-      run.instellingen.AddRecent(ToQt(dir.File(std::to_string(i) + ".xvs")));
-    run.instellingen.AddRecent(ToQt(dir.File("3.xvs")));
+    Instellingen instellingen;
+    Window w(instellingen);
+    QVERIFY(!w.Recent()->isEnabled());
+    for (int i = 0; i < 6; ++i) instellingen.AddRecent(ToQt(dir.File(std::to_string(i) + ".xvs")));
+    instellingen.AddRecent(ToQt(dir.File("3.xvs")));
     QStringList expected;
     for (const char* name : {"3.xvs", "5.xvs", "4.xvs", "2.xvs", "1.xvs"}) {
       expected.push_back(ToQt(dir.File(name)));
     }
-    QCOMPARE(run.instellingen.Recent(), expected);
+    QCOMPARE(instellingen.Recent(), expected);
 
     // Loading a simulation puts it first; the menu follows.
     const ScopedCurrentDir inTemp(dir.Path());
-    run.window.Start({"baan.xvs"});
+    w.window.Start({"baan.xvs"});
     expected.push_front(ToQt(simPath));
     expected.pop_back();
-    QCOMPARE(run.instellingen.Recent(), expected);
-    QList<QAction*> items = run.Recent()->actions();
+    QCOMPARE(instellingen.Recent(), expected);
+    QList<QAction*> items = w.Recent()->actions();
     QCOMPARE(items.size(), 5);
     QVERIFY(items[0]->text().endsWith(QStringLiteral("baan.xvs")));
 
     // A file that went away is reported and leaves the list.
     items[1]->trigger();
-    QCOMPARE(run.gebruiker.shown.size(), std::size_t{1});
-    QCOMPARE(run.gebruiker.shown[0].title, std::string("Fout"));
-    QCOMPARE(run.gebruiker.shown[0].text,
+    QCOMPARE(w.gebruiker.shown.size(), std::size_t{1});
+    QCOMPARE(w.gebruiker.shown[0].title, std::string("Fout"));
+    QCOMPARE(w.gebruiker.shown[0].text,
              "Het bestand " + FromQt(QDir::toNativeSeparators(expected[1])) +
                  " bestaat niet meer. Het is uit de lijst met recente simulaties gehaald.");
     expected.removeAt(1);
-    QCOMPARE(run.instellingen.Recent(), expected);
-    QCOMPARE(run.Recent()->actions().size(), 4);
+    QCOMPARE(instellingen.Recent(), expected);
+    QCOMPARE(w.Recent()->actions().size(), 4);
 
     // One that is there opens, after the question a running game asks.
-    QVERIFY(run.Host().StartWithTimetable(dienstPath));
-    run.gebruiker.answer = false;
-    run.Recent()->actions()[0]->trigger();
-    QCOMPARE(run.gebruiker.shown.back().title, std::string("Simulatie openen"));
-    QVERIFY(run.Host().SpelBezig);
-    run.gebruiker.answer = true;
-    run.Recent()->actions()[0]->trigger();
-    QVERIFY(!run.Host().SpelBezig);
-    QCOMPARE(run.window.windowTitle(), QStringLiteral("Testbaan 2.0"));
+    QVERIFY(w.Host().StartWithTimetable(dienstPath));
+    w.gebruiker.answer = false;
+    w.Recent()->actions()[0]->trigger();
+    QCOMPARE(w.gebruiker.shown.back().title, std::string("Simulatie openen"));
+    QVERIFY(w.Host().SpelBezig);
+    w.gebruiker.answer = true;
+    w.Recent()->actions()[0]->trigger();
+    QVERIFY(!w.Host().SpelBezig);
+    QCOMPARE(w.window.windowTitle(), QStringLiteral("Testbaan 2.0"));
   }
 
-  void theTitleNamesTheGameFileAndSavedGamesAreLookedForWhereTheLastWasSaved() {
-    const QString ini = FreshIni();
+  void savedGamesAreLookedForWhereTheLastWasSaved() {
+    Instellingen instellingen;
     const ScopedCurrentDir inTemp(dir.Path());
     std::filesystem::create_directory(dir.Path() / "standen");
     const QString stand = ToQt(dir.File("standen/stand.xvo"));
     {
-      Run run(ini);
-      run.window.Start({"baan.xvs"});
-      QVERIFY(run.Host().StartWithTimetable(dienstPath));
+      Window first(instellingen);
+      first.window.Start({"baan.xvs"});
+      QVERIFY(first.Host().StartWithTimetable(dienstPath));
       AnswerFileDialog(stand, nullptr);
-      run.window.Action("SGSave")->trigger();
+      first.window.Action("SGSave")->trigger();
       QVERIFY(QFileInfo::exists(stand));
-      QCOMPARE(run.window.windowTitle(), QStringLiteral("Testbaan 2.0 - stand.xvo"));
-      // A new game has no game file.
-      run.gebruiker.answer = true;
-      run.window.Action("AbortGame")->trigger();
-      QCOMPARE(run.window.windowTitle(), QStringLiteral("Testbaan 2.0"));
+      // The title names the simulation and its version, whatever game is played.
+      QCOMPARE(first.window.windowTitle(), QStringLiteral("Testbaan 2.0"));
+      first.gebruiker.answer = true;
+      QVERIFY(first.window.close());
     }
-    Run run(ini);
-    run.window.Start({"baan.xvs"});
+    Window next(instellingen);
+    next.window.Start({"baan.xvs"});
     QString started;
     AnswerFileDialog(stand, &started);
-    run.window.Action("SGOpenen")->trigger();
+    next.window.Action("SGOpenen")->trigger();
     QCOMPARE(started, QFileInfo(stand).absolutePath());
-    QVERIFY(run.Host().SpelBezig);
-    QCOMPARE(run.window.windowTitle(), QStringLiteral("Testbaan 2.0 - stand.xvo"));
+    QVERIFY(next.Host().SpelBezig);
+    QCOMPARE(next.window.windowTitle(), QStringLiteral("Testbaan 2.0"));
+
+    // A folder that went away since is forgotten.
+    std::filesystem::create_directory(dir.Path() / "weg");
+    instellingen.SetFolderOf(QStringLiteral("openen.xvs"), ToQt(dir.File("weg/baan.xvs")));
+    QCOMPARE(instellingen.Folder(QStringLiteral("openen.xvs")), ToQt(dir.File("weg")));
+    std::filesystem::remove(dir.Path() / "weg");
+    QCOMPARE(instellingen.Folder(QStringLiteral("openen.xvs")), QString());
   }
 
   void theProcessPlansOfTheLastGameAreOfferedAgain() {
-    const QString ini = FreshIni();
+    Instellingen instellingen;
     const ScopedCurrentDir inTemp(dir.Path());
     const std::string plan = dir.File("baanvak.xvp");
     const std::string text = "5678 D 09:00 09:00 1 2\n";
     WriteAllBytes(plan, std::vector<std::uint8_t>(text.begin(), text.end()));
     {
-      Run run(ini);
-      run.window.Start({"baan.xvs"});
-      QVERIFY(run.Host().StartWithTimetable(dienstPath));
+      Window first(instellingen);
+      first.window.Start({"baan.xvs"});
+      QVERIFY(first.Host().StartWithTimetable(dienstPath));
       QCoreApplication::processEvents();
-      QVERIFY(run.gebruiker.shown.empty());  // nothing to offer yet
-      run.window.Action("LaatProcesplanZien")->trigger();
-      auto* planWindow = run.window.findChild<QWidget*>(QStringLiteral("xolscProcesplanForm"));
+      QVERIFY(first.gebruiker.shown.empty());  // nothing to offer yet
+      first.window.Action("LaatProcesplanZien")->trigger();
+      auto* planWindow = first.window.findChild<QWidget*>(QStringLiteral("xolscProcesplanForm"));
       QVERIFY(planWindow != nullptr);
       AnswerFileDialog(ToQt(plan), nullptr);
       QTest::mouseClick(planWindow->findChild<QPushButton*>(QStringLiteral("toevoegBut")),
                         Qt::LeftButton);
-      QCOMPARE(run.Host().Procesplan().Links().size(), std::size_t{1});
-      QCOMPARE(run.instellingen.Plans(QStringLiteral("Testbaan")), QStringList{ToQt(plan)});
-      run.gebruiker.answer = true;
-      QVERIFY(run.window.close());
+      QCOMPARE(first.Host().Procesplan().Links().size(), std::size_t{1});
+      QCOMPARE(instellingen.Plans(QStringLiteral("Testbaan")), QStringList{ToQt(plan)});
+      first.gebruiker.answer = true;
+      QVERIFY(first.window.close());
     }
     for (bool accept : {false, true}) {
-      Run run(ini);
-      run.window.Start({"baan.xvs"});
-      run.gebruiker.answer = accept;
-      QVERIFY(run.Host().StartWithTimetable(dienstPath));
+      Window next(instellingen);
+      next.window.Start({"baan.xvs"});
+      next.gebruiker.answer = accept;
+      QVERIFY(next.Host().StartWithTimetable(dienstPath));
       QCoreApplication::processEvents();
-      QCOMPARE(run.gebruiker.shown.size(), std::size_t{1});
-      QCOMPARE(run.gebruiker.shown[0].title, std::string("Procesplannen"));
-      QCOMPARE(run.gebruiker.shown[0].text,
+      QCOMPARE(next.gebruiker.shown.size(), std::size_t{1});
+      QCOMPARE(next.gebruiker.shown[0].title, std::string("Procesplannen"));
+      QCOMPARE(next.gebruiker.shown[0].text,
                std::string("In het vorige spel met deze simulatie waren deze procesplannen "
                            "toegevoegd:\n\nbaanvak.xvp\n\nWilt u ze weer toevoegen?"));
-      QCOMPARE(run.Host().Procesplan().Links().size(), std::size_t{accept ? 1u : 0u});
+      QCOMPARE(next.Host().Procesplan().Links().size(), std::size_t{accept ? 1u : 0u});
       // Declined, they are still offered next time; the game goes on running after the question.
-      QCOMPARE(run.instellingen.Plans(QStringLiteral("Testbaan")), QStringList{ToQt(plan)});
-      QVERIFY(!run.Host().Gepauzeerd);
+      QCOMPARE(instellingen.Plans(QStringLiteral("Testbaan")), QStringList{ToQt(plan)});
+      QVERIFY(!next.Host().Gepauzeerd);
     }
   }
 };
