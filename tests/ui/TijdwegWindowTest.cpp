@@ -59,8 +59,7 @@ class TijdwegWindowTest : public QObject {
     window.Bijwerken();
     QCOMPARE(window.Tabs()->count(), 2);
     QCOMPARE(window.Tabs()->tabText(0), QStringLiteral("Aldewolde - Vennebroek - Strijenhove"));
-    QCOMPARE(window.Tabs()->tabText(1),
-             QStringLiteral("Vennebroek - Heidewolde - Kranenweerd"));
+    QCOMPARE(window.Tabs()->tabText(1), QStringLiteral("Vennebroek - Heidewolde - Kranenweerd"));
     QCOMPARE(window.Duur(), 3600);
     QVERIFY(window.Van() <= MakeClock(6, 20, 0) && MakeClock(6, 20, 0) < window.Van() + 3600);
 
