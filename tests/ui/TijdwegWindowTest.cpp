@@ -7,6 +7,7 @@
 #include <QToolTip>
 #include <QtTest>
 #include <string>
+#include <vector>
 
 #include "graph/TijdwegTekening.h"
 #include "host/HostFixture.h"
@@ -85,9 +86,17 @@ class TijdwegWindowTest : public QObject {
     const TijdwegBeeld beeld = window.Beeld(lineView->width(), lineView->height());
     const TijdwegPad* pad = host.Tijdweg().GeredenPad(0, "2161");
     QVERIFY(pad != nullptr);
-    // Halfway between two recorded points of the train's run to Vennebroek.
-    const TijdwegPunt& a = pad->Delen[0][3];
-    const TijdwegPunt& b = pad->Delen[0][4];
+    // Halfway between two recorded points of the train's run to Vennebroek, in the shown time:
+    // outside it nothing is drawn, so nothing is found.
+    const std::vector<TijdwegPunt>& deel = pad->Delen[0];
+    const auto shown = [&](const TijdwegPunt& p) {
+      return p.Tijd >= window.Van() && p.Tijd <= window.Van() + window.Duur();
+    };
+    std::size_t i = 0;
+    while (i + 1 < deel.size() && !(shown(deel[i]) && shown(deel[i + 1]))) ++i;
+    QVERIFY(i + 1 < deel.size());
+    const TijdwegPunt& a = deel[i];
+    const TijdwegPunt& b = deel[i + 1];
     const TijdwegSchaal schaal(*inhoud.lijn, beeld);
     const QPoint place(static_cast<int>((schaal.X(a.Tijd) + schaal.X(b.Tijd)) / 2),
                        static_cast<int>((schaal.Y(a.Afstand) + schaal.Y(b.Afstand)) / 2));
