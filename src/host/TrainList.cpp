@@ -91,6 +91,10 @@ std::string TrainListStateText(TrainListState toestand) {
   return {};
 }
 
+std::vector<TrainListRow> TrainListRows(const TpCore& core) {
+  return TrainListRows(core, DienstregelingControleren(core));
+}
+
 std::string TrainSummary(const TpCore& core, const std::string& treinnummer) {
   std::string text = "trein " + treinnummer;
   std::optional<Stop> stop;

@@ -36,6 +36,8 @@ std::string TrainListStateText(TrainListState toestand);
 // finding are marked.
 std::vector<TrainListRow> TrainListRows(const TpCore& core,
                                         const std::vector<DienstregelingBevinding>& bevindingen);
+// The same, with the check run now: the timetable may have been edited or replaced since.
+std::vector<TrainListRow> TrainListRows(const TpCore& core);
 
 // What the signaller wants to know of a train on the diagram: "trein 1234, vertraging +3 min,
 // volgend station Vennebroek spoor 2". The delay and next station are left out when not known.

@@ -6,7 +6,6 @@
 
 #include "host/TrainList.h"
 #include "host/TxolvanMain.h"
-#include "server/world/DienstregelingControle.h"
 #include "ui/QtPorts.h"
 
 namespace xolvan {
@@ -51,8 +50,7 @@ void TreinenlijstWindow::Bijwerken() {
     table_->setRowCount(0);
     return;
   }
-  // The check is redone every time: the timetable may have been edited or replaced since.
-  const std::vector<TrainListRow> rows = TrainListRows(*core, DienstregelingControleren(*core));
+  const std::vector<TrainListRow> rows = TrainListRows(*core);
   table_->setRowCount(static_cast<int>(rows.size()));
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const TrainListRow& row = rows[i];
