@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "base/Ports.h"
-#include "host/HostPorts.h"
+#include "host/HeadlessPorts.h"
 #include "host/TxolvanMain.h"
 
 namespace xolvan {
@@ -58,31 +58,11 @@ class ConsoleGebruiker : public Gebruiker {
 };
 
 // A view without windows: it prints plain message boxes and log entries and ignores the rest.
-class ConsoleView : public HostView {
+class ConsoleView : public HeadlessView {
  public:
   explicit ConsoleView(std::ostream& out) : out_(out) {}
-  void SetActionEnabled(Actie, bool) override {}
-  void SetActionChecked(Actie, bool) override {}
-  void ShowPanel(Paneel, bool) override {}
-  void SetClockLabel(const std::string&) override {}
-  void SetTitle(const std::string&, const std::string&) override {}
   void MessagesChanged(const MessageArea& berichten) override;
-  void SetCommandLine(const std::string&) override {}
-  void SetTabs(const std::vector<std::string>&, int) override {}
-  void ShowScreen(const TTablist&, bool) override {}
-  void SetTelephoneFlash(bool) override {}
-  void RefreshPopupMenu() override {}
-  void ShowProcessPlanWindow(bool) override {}
   void ShowPlainMessage(const std::string& title, const std::string& text) override;
-  std::optional<std::string> ChooseFileToOpen(const std::string&, const std::string&) override {
-    return std::nullopt;
-  }
-  std::optional<std::string> ChooseFileToSave(const std::string&, const std::string&) override {
-    return std::nullopt;
-  }
-  bool ShowScenarioWindow(ScenarioKeuze&) override { return false; }
-  void ShowTimetableEditor(TpCore&) override {}
-  void ProcessPendingInput() override {}
 
  private:
   std::ostream& out_;
