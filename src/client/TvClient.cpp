@@ -9,7 +9,8 @@ TvClient::TvClient(TStringComm& channel, EventPump& pump, Gebruiker& gebruiker, 
       gesprek_(send_, gebruiker),
       telefoon_(gesprek_, send_, gebruiker),
       treinStatus_(send_, gebruiker),
-      procesplan_(logica_, send_, log_) {
+      procesplan_(logica_, send_, log_),
+      gebruiker_(gebruiker) {
   WireEvents();
 }
 
@@ -70,6 +71,66 @@ void TvClient::WireEvents() {
   telefoon_.CallsChanged = [this] {
     if (OnCallsChanged) OnCallsChanged();
   };
+  const auto note = [this](const Handeling& handeling) { Note(handeling); };
+  gesprek_.OnHandeling = note;
+  telefoon_.OnHandeling = note;
+  procesplan_.OnHandeling = note;
+}
+
+void TvClient::Note(const Handeling& handeling) {
+  if (OnHandeling) OnHandeling(handeling);
+}
+
+bool TvClient::Handelen(const Handeling& h) {
+  TvWissel* wissel = model_ ? model_->FindPointExact(h.naam) : nullptr;
+  switch (h.soort) {
+    case HandelingSoort::Bellen:
+      return gesprek_.BeginCall(h.partij);
+    case HandelingSoort::Opnemen:
+      return telefoon_.AnswerCall(h.partij);
+    case HandelingSoort::Weigeren:
+      return telefoon_.RefuseCall(h.partij);
+    case HandelingSoort::Antwoord:
+      return gesprek_.SendAnswer(h.index, h.tekst);
+    case HandelingSoort::Ophangen:
+      if (gesprek_.GesprekToestand() == GesprekVenster::Toestand::Geen) return false;
+      gesprek_.Ophangen();
+      return true;
+    case HandelingSoort::Treinnummer: {
+      const TvMeetpunt* meetpunt = model_ ? model_->FindSection(h.naam) : nullptr;
+      if (meetpunt == nullptr) return false;
+      Note(h);
+      logica_.TreinnummerWijzigen(*meetpunt, h.tekst);
+      return true;
+    }
+    case HandelingSoort::Wissel:
+      if (wissel == nullptr) return false;
+      Note(h);
+      logica_.WisselOmleggen(wissel);
+      return true;
+    case HandelingSoort::Bediening:
+      if (wissel == nullptr || wissel->Groep == nullptr) return false;
+      Note(h);
+      wissel->Groep->BedieningVerhinderd = h.aan;
+      return true;
+    case HandelingSoort::Rijweg:
+      if (wissel == nullptr) return false;
+      Note(h);
+      wissel->RijwegVerhinderd = h.aan;
+      return true;
+    case HandelingSoort::Plan: {
+      ProcesplanFrame* frame = procesplan_.Frame(h.naam);
+      return frame != nullptr && model_ && frame->Herhaal(h, *model_, gebruiker_);
+    }
+  }
+  return false;
+}
+
+void TvClient::HandelingenAfsluiten() {
+  gesprek_.Ophangen();
+  for (const ProcesplanVenster::Frames* kolom : {&procesplan_.Links(), &procesplan_.Rechts()}) {
+    for (const std::unique_ptr<ProcesplanFrame>& frame : *kolom) frame->BewerkingSluiten();
+  }
 }
 
 std::unique_ptr<TvCore> TvClient::Install(std::unique_ptr<TvCore> model) {

@@ -43,6 +43,18 @@ class TvClient {
   std::function<void()> OnCallsChanged;
   // Whether the game has started; sections are only followed by the routes during a game.
   std::function<bool()> GameStarted;
+  // Every action of the signaller in a window that changes the game, as it is taken (Handeling.h):
+  // the conversation and the call list, the diagram's pop-up menu, the process plans.
+  std::function<void(const Handeling& handeling)> OnHandeling;
+
+  // Does an action, as the window it belongs to does it but without showing a window or asking
+  // anything: a replay's way of acting. A conversation begun this way is under way until its
+  // "ophangen", an edit of a plan line until its "bewerkt". False when the action cannot be done
+  // now (what it names is not there, or not enabled).
+  bool Handelen(const Handeling& handeling);
+  // Ends what such actions left open without a window: the conversation is hung up and the plans'
+  // edits are closed.
+  void HandelingenAfsluiten();
 
   // One message that arrived at the client's end of the channel.
   void ReadMsg(const std::string& message) { read_.ReadMsg(message); }
@@ -71,6 +83,7 @@ class TvClient {
  private:
   void WireEvents();
   void Melding(const std::string& tekst);
+  void Note(const Handeling& handeling);
 
   TvSendMsg send_;
   TvReadMsg read_;
@@ -84,6 +97,7 @@ class TvClient {
   PrestatieVenster prestatie_;
   ProcesplanVenster procesplan_;
   const TTablist* huidigScherm_ = nullptr;
+  Gebruiker& gebruiker_;
 };
 
 }  // namespace xolvan

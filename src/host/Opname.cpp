@@ -1,10 +1,13 @@
 #include "host/Opname.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+
+#include "client/windows/Handeling.h"
 
 namespace xolvan {
 
@@ -18,10 +21,12 @@ constexpr std::size_t kHashLength = 16;
 // A record is text of a few lines per minute played; anything far larger is no record of ours.
 constexpr std::uintmax_t kMaxFileBytes = 64 * 1024 * 1024;
 
-constexpr std::array<OpnameSoort, 11> kSoorten = {
-    OpnameSoort::Start,       OpnameSoort::Opdracht,  OpnameSoort::Bericht, OpnameSoort::Antwoord,
-    OpnameSoort::Doorspoelen, OpnameSoort::Blok,      OpnameSoort::Zaad,    OpnameSoort::Laden,
-    OpnameSoort::Klok,        OpnameSoort::Overzicht, OpnameSoort::Einde};
+constexpr std::array<OpnameSoort, 13> kSoorten = {
+    OpnameSoort::Start,     OpnameSoort::Opdracht,    OpnameSoort::Bericht,
+    OpnameSoort::Antwoord,  OpnameSoort::Doorspoelen, OpnameSoort::Blok,
+    OpnameSoort::Zaad,      OpnameSoort::Laden,       OpnameSoort::Klok,
+    OpnameSoort::Overzicht, OpnameSoort::Handeling,   OpnameSoort::Procesplan,
+    OpnameSoort::Einde};
 
 enum class Tekst { Geen, Mag, Moet };
 
@@ -36,6 +41,8 @@ Tekst TextOf(OpnameSoort soort) {
     case OpnameSoort::Blok:
     case OpnameSoort::Zaad:
     case OpnameSoort::Laden:
+    case OpnameSoort::Handeling:
+    case OpnameSoort::Procesplan:
       return Tekst::Moet;
     case OpnameSoort::Klok:
     case OpnameSoort::Overzicht:
@@ -143,20 +150,28 @@ OpnameBestand ReadFileLine(const std::string& rest, std::size_t number) {
     // The plan's automatic setting stands behind its name, which may itself hold blanks.
     const std::size_t blank = pad.rfind(' ');
     const std::string vlag = blank == std::string::npos ? "" : pad.substr(blank + 1);
-    if (vlag != "automatisch" && vlag != "hand") {
-      throw LineError(number, "procesplan zonder \"automatisch\" of \"hand\".");
+    if (vlag != "automatisch" && vlag != "hand" && vlag != "later") {
+      throw LineError(number, "procesplan zonder \"automatisch\", \"hand\" of \"later\".");
     }
     bestand.automatisch = vlag == "automatisch";
+    bestand.later = vlag == "later";
     bestand.pad = pad.substr(0, blank);
   }
   if (bestand.pad.empty()) throw LineError(number, "bestandsnaam ontbreekt.");
   return bestand;
 }
 
-OpnameGebeurtenis ReadEventLine(const std::string& stapTekst, const std::string& rest,
+OpnameGebeurtenis ReadEventLine(const std::string& plaats, const std::string& rest,
                                 std::size_t number) {
+  const std::size_t slash = plaats.find('/');
+  const std::string stapTekst = plaats.substr(0, slash);
   const std::optional<std::uint64_t> stap = ParseNumber(stapTekst);
-  if (!stap || *stap > kMaxStep) throw LineError(number, "ongeldige stap \"" + stapTekst + "\".");
+  if (!stap || *stap > kMaxStep) throw LineError(number, "ongeldige stap \"" + plaats + "\".");
+  std::optional<std::uint64_t> bericht;
+  if (slash != std::string::npos) {
+    bericht = ParseNumber(plaats.substr(slash + 1));
+    if (!bericht || *bericht == 0) throw LineError(number, "ongeldige stap \"" + plaats + "\".");
+  }
   auto [naam, tekst] = SplitWord(rest);
   const OpnameSoort* soort = nullptr;
   for (const OpnameSoort& s : kSoorten) {
@@ -180,10 +195,17 @@ OpnameGebeurtenis ReadEventLine(const std::string& stapTekst, const std::string&
       throw LineError(number, "ongeldig aantal stappen \"" + tekst + "\".");
     }
   }
+  if (bericht && (*soort == OpnameSoort::Antwoord || *soort == OpnameSoort::Zaad ||
+                  *soort == OpnameSoort::Einde)) {
+    throw LineError(number, naam + " binnen een opdracht.");
+  }
+  if (*soort == OpnameSoort::Handeling && !HandelingLezen(tekst)) {
+    throw LineError(number, "onbekende handeling \"" + tekst + "\".");
+  }
   if (*soort == OpnameSoort::Zaad && !ParseNumber(tekst)) {
     throw LineError(number, "ongeldig zaad \"" + tekst + "\".");
   }
-  return {*stap, *soort, tekst};
+  return {*stap, *soort, tekst, bericht};
 }
 
 void ReadLines(const std::string& tekst, Opname& opname) {
@@ -224,6 +246,14 @@ void ReadLines(const std::string& tekst, Opname& opname) {
       if (!opname.gebeurtenissen.empty() && g.stap < opname.gebeurtenissen.back().stap) {
         throw LineError(number, "stap eerder dan die van de regel ervoor.");
       }
+      // A plan added during the game is one of the files whose content the replay checks.
+      if (g.soort == OpnameSoort::Procesplan &&
+          std::none_of(opname.bestanden.begin(), opname.bestanden.end(),
+                       [&](const OpnameBestand& b) {
+                         return b.soort == kOpnameProcesplan && b.later && b.pad == g.tekst;
+                       })) {
+        throw LineError(number, "procesplan " + g.tekst + " staat niet bij de bestanden.");
+      }
       einde = g.soort == OpnameSoort::Einde;
       opname.gebeurtenissen.push_back(std::move(g));
     }
@@ -258,6 +288,10 @@ std::optional<std::string> InhoudHash(const std::string& pad) {
   return hex;
 }
 
+bool OpnameTeltBericht(const std::string& bericht) {
+  return bericht != "score" && bericht.rfind("tsr:", 0) != 0;
+}
+
 std::string OpnameTijdTekst(ClockValue tijd) {
   return FormatTime(tijd);
 }
@@ -288,6 +322,10 @@ const char* OpnameSoortNaam(OpnameSoort soort) {
       return "klok";
     case OpnameSoort::Overzicht:
       return "overzicht";
+    case OpnameSoort::Handeling:
+      return "handeling";
+    case OpnameSoort::Procesplan:
+      return "procesplan";
     case OpnameSoort::Einde:
       return "einde";
   }
@@ -298,13 +336,17 @@ std::string OpnameTekst(const Opname& opname) {
   std::string tekst = std::string(kMagic) + "\n";
   for (const OpnameBestand& b : opname.bestanden) {
     tekst += "bestand " + b.soort + " " + b.hash + " " + b.pad;
-    if (b.soort == kOpnameProcesplan) tekst += b.automatisch ? " automatisch" : " hand";
+    if (b.soort == kOpnameProcesplan) {
+      tekst += b.later ? " later" : b.automatisch ? " automatisch" : " hand";
+    }
     tekst += "\n";
   }
   if (opname.zaad) tekst += "zaad " + std::to_string(*opname.zaad) + "\n";
   if (opname.startTijd >= 0) tekst += "starttijd " + FormatTime(opname.startTijd) + "\n";
   for (const OpnameGebeurtenis& g : opname.gebeurtenissen) {
-    tekst += std::to_string(g.stap) + " " + OpnameSoortNaam(g.soort);
+    tekst += std::to_string(g.stap);
+    if (g.bericht) tekst += "/" + std::to_string(*g.bericht);
+    tekst += std::string(" ") + OpnameSoortNaam(g.soort);
     if (!g.tekst.empty()) tekst += " " + g.tekst;
     tekst += "\n";
   }

@@ -9,13 +9,25 @@
 //   XOLVANOPNAME.1
 //   bestand simulatie 9f0c6d1e2a3b4c5d sample.xvs        the files, in the order they were loaded
 //   bestand procesplan 0123456789abcdef Vennebroek.xvp automatisch
+//   bestand procesplan 0123456789abcdef Heidewolde.xvp later  added by its event, below
 //   zaad 1                                               the seed of the first start
 //   starttijd 06:00:00                                   when the player got the game
 //   0 start                                              then the events, in order
 //   1234 opdracht a1 a2
 //   1250 antwoord ja
 //   1300 blok 40
+//   1420 handeling opnemen t 2416                        an action in a window (Handeling.h)
+//   2000 procesplan Heidewolde.xvp                       a process plan added during the game
 //   36000 einde
+//
+// A command waits for its reply with the user interface live, so the player's next command, or
+// a batch of the step timer, may run inside that wait. Such an event is noted with the number of
+// the message to the server whose reply was awaited, counted from the load of the simulation
+// (queries that change nothing, the score and a train's status, are not counted):
+//
+//   1300/212 opdracht 20 2                             within the wait of the 212th message
+//
+// and a replay runs it within the wait of the same message.
 //
 // The window's step timer runs the steps due since its last event as one batch and does the
 // per-second work once after it, so where that work falls depends on the wall clock. A batch whose
@@ -33,6 +45,7 @@
 
 #include "base/Ports.h"
 #include "base/xolpTijd.h"
+#include "client/comm/TvSendMsg.h"
 
 namespace xolvan {
 
@@ -55,6 +68,8 @@ enum class OpnameSoort : std::uint8_t {
   Laden,        // a saved game was loaded (text: its file)
   Klok,         // the console showed the clock
   Overzicht,    // the console showed the summary
+  Handeling,    // an action in a window of the signal box (text: the action, Handeling.h)
+  Procesplan,   // a process plan added during the game (text: its file, named among the files)
   Einde         // the record was written: the game ran up to here
 };
 
@@ -63,13 +78,20 @@ struct OpnameBestand {
   std::string hash;          // InhoudHash of the file
   std::string pad;           // as it was opened
   bool automatisch = false;  // process plans: automatic route setting on at the start
+  bool later = false;        // process plans: added during the game, by a "procesplan" event
 };
 
 struct OpnameGebeurtenis {
   std::uint64_t stap = 0;
   OpnameSoort soort = OpnameSoort::Start;
   std::string tekst;
+  // The message whose reply was awaited when the event came; none: between messages.
+  std::optional<std::uint64_t> bericht{};
 };
+
+// Whether a message to the server counts for the place of events within a wait: the queries of
+// the score and a train's status change nothing and are asked whenever the player looks.
+bool OpnameTeltBericht(const std::string& bericht);
 
 struct Opname {
   std::vector<OpnameBestand> bestanden;
@@ -106,6 +128,24 @@ std::string OpnameMap(const std::string& pad);
 // is not.
 std::optional<std::string> OpnameBestandenControleren(const Opname& opname,
                                                       const std::string& opnameMap);
+
+// The pump a waiting command runs: during a replay, the events the record placed within this wait
+// come first; otherwise it is the user interface's own.
+class OpnamePump : public EventPump {
+ public:
+  explicit OpnamePump(EventPump& eigen) : eigen_(eigen) {}
+  // Runs the record's events due within the current wait; true when it ran any.
+  std::function<bool()> Opgenomen;
+
+  bool ProcessOneEvent() override {
+    if (Opgenomen && Opgenomen()) return true;
+    return eigen_.ProcessOneEvent();
+  }
+  void PostWakeUp() override { eigen_.PostWakeUp(); }
+
+ private:
+  EventPump& eigen_;
+};
 
 // The questions of a game pass through here on their way to the player: every answer is noted,
 // and during a replay the recorded answer is given instead of asking again.

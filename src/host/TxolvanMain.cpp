@@ -27,11 +27,13 @@ TxolvanMain::TxolvanMain(HostPorts ports)
       view_(ports.view),
       klok_(ports.klok),
       geluid_(ports.geluid),
+      opnamePump_(ports.pump != nullptr ? *ports.pump : headlessPump_),
       comm_(ports.logPath),
       geenSimulatieSend_(comm_),
       geenSimulatieRead_(geenSimulatieSend_),
-      client_(comm_, ports.pump != nullptr ? *ports.pump : headlessPump_, gebruiker_, geluid_) {
+      client_(comm_, opnamePump_, gebruiker_, geluid_) {
   WireChannel();
+  opnamePump_.Opgenomen = [this] { return ExecuteNestedEvents(); };
   vragen_.Opgenomen = [this] { return RecordedAnswer(); };
   vragen_.Gegeven = [this](bool antwoord) {
     Noteer(OpnameSoort::Antwoord, antwoord ? "ja" : "nee");
@@ -40,8 +42,17 @@ TxolvanMain::TxolvanMain(HostPorts ports)
                                                  const ProcesplanFrame& frame) {
     const std::size_t count = opname_.bestanden.size();
     NoteFile(kOpnameProcesplan, bestand);
-    if (opname_.bestanden.size() > count) planFrames_.push_back(&frame);
+    if (opname_.bestanden.size() == count) return;
+    if (Gestart) {
+      // Loaded by its event in a replay, at the step it was added.
+      opname_.bestanden.back().later = true;
+      PlayerAction();
+      Noteer(OpnameSoort::Procesplan, bestand);
+    } else {
+      planFrames_.push_back(&frame);
+    }
   };
+  client_.OnHandeling = [this](const Handeling& handeling) { NoteAction(handeling); };
   belGeluid_ = geluid_.LoadSound("snd_tele");
   ResetClock();
   view_.ShowPanel(Paneel::Openen, true);
@@ -53,6 +64,7 @@ TxolvanMain::~TxolvanMain() = default;
 void TxolvanMain::WireChannel() {
   comm_.OnServerReceive = [this](const std::string& m) {
     if (OnKanaalBericht) OnKanaalBericht(true, m);
+    if (OpnameTeltBericht(m)) ++serverBerichten_;
     if (server_) {
       server_->ReadMsg(m);
     } else {
@@ -388,6 +400,9 @@ void TxolvanMain::ScoreCommand() {
 }
 
 void TxolvanMain::BroadcastCommand() {
+  // The same message as a raw one in the record.
+  PlayerAction();
+  Noteer(OpnameSoort::Bericht, "bc");
   client_.Sender().SendBroadcast();
 }
 

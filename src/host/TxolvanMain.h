@@ -275,7 +275,16 @@ class TxolvanMain {
   void ClearRecord(bool keepSimulation);
   // An action of the player: the player takes over from a replay.
   void PlayerAction();
+  // An action in a window of the signal box, noted when the player took it.
+  void NoteAction(const Handeling& handeling);
   void ExecuteDueEvents();
+  // The events the record placed within the wait of the message just sent; true when any ran.
+  bool ExecuteNestedEvents();
+  // Whether the replay's next event may run now: its step has come, and when it came within a
+  // wait, that wait has come (or passed, should the replay have gone another way).
+  bool NextEventDue(bool inWait) const;
+  // Messages to the server that count for the record, since the simulation was loaded.
+  std::uint64_t OpnameBericht() const { return serverBerichten_ - serverBerichtenBasis_; }
   // The events that fell within a replayed fast-forward, at their steps inside it.
   void ExecuteEventsInFastForward();
   void ExecuteEvent(const OpnameGebeurtenis& g);
@@ -317,6 +326,7 @@ class TxolvanMain {
   // Muted while the railway runs unattended.
   MutableSound geluid_;
   HeadlessPump headlessPump_;
+  OpnamePump opnamePump_;
   TStringComm comm_;
   // The server's end of the channel before the first simulation is loaded.
   TpSendMsg geenSimulatieSend_;
@@ -345,6 +355,8 @@ class TxolvanMain {
 
   Opname opname_;
   std::uint64_t opnameBasis_ = 0;
+  std::uint64_t serverBerichten_ = 0;
+  std::uint64_t serverBerichtenBasis_ = 0;
   // The frame of each process plan of the record, in the record's order, to note its automatic
   // setting when the game starts; null once the frame is gone.
   std::vector<const ProcesplanFrame*> planFrames_;

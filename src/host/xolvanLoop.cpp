@@ -164,7 +164,9 @@ void TxolvanMain::StartGame() {
   if (opname_.startTijd == kNoTime) opname_.startTijd = SimClock();
   std::size_t plan = 0;
   for (OpnameBestand& bestand : opname_.bestanden) {
-    if (bestand.soort != kOpnameProcesplan || plan >= planFrames_.size()) continue;
+    if (bestand.soort != kOpnameProcesplan || bestand.later || plan >= planFrames_.size()) {
+      continue;
+    }
     const ProcesplanFrame* frame = planFrames_[plan++];
     if (frame != nullptr) bestand.automatisch = frame->Automatisch();
   }

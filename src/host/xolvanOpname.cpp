@@ -10,7 +10,11 @@
 namespace xolvan {
 
 void TxolvanMain::Noteer(OpnameSoort soort, const std::string& tekst) {
-  opname_.gebeurtenissen.push_back({OpnameStap(), soort, tekst});
+  // An answer belongs to its question, and a seed to its start, wherever they came.
+  const bool binnen = client_.Sender().Waiting() && soort != OpnameSoort::Antwoord &&
+                      soort != OpnameSoort::Zaad && soort != OpnameSoort::Einde;
+  opname_.gebeurtenissen.push_back(
+      {OpnameStap(), soort, tekst, binnen ? std::optional(OpnameBericht()) : std::nullopt});
 }
 
 void TxolvanMain::NoteFile(const char* soort, const std::string& path) {
@@ -34,6 +38,7 @@ void TxolvanMain::ClearRecord(bool keepSimulation) {
   opname_ = Opname{};
   opname_.bestanden = std::move(simulatie);
   opnameBasis_ = stappen_;
+  serverBerichtenBasis_ = serverBerichten_;
   planFrames_.clear();
 }
 
@@ -92,7 +97,9 @@ void TxolvanMain::BatchDone(std::size_t index, std::uint64_t begin, ClockValue o
   // steps of their own would have done it. Within fast-forward the replay runs the fast-forward's
   // steps, so a batch there is kept whatever it did.
   const bool eigen = count > 1 && klokVoorStap_ != old;
-  FinishPending(index, eigen || inDoorspoelen_ ? count : 0);
+  // A batch within a command's wait ran its steps there, and so must the replay.
+  const bool binnen = opname_.gebeurtenissen[index].bericht.has_value();
+  FinishPending(index, eigen || inDoorspoelen_ || binnen ? count : 0);
 }
 
 void TxolvanMain::ReplayBatch(std::uint64_t count) {
@@ -115,7 +122,21 @@ void TxolvanMain::PlayerAction() {
   if (afspelen_ && !inAfspelen_) {
     StopReplay();
     ReplayMessage("Opname gestopt: u speelt zelf verder.");
+    // A conversation or an edit of the replay has no window the player could end it in.
+    client_.HandelingenAfsluiten();
   }
+}
+
+void TxolvanMain::NoteAction(const Handeling& handeling) {
+  // The railway run unattended is replayed by running it again; the plans' automatic setting
+  // before the start is noted with their files.
+  if (onbeheerd_) return;
+  if (!Gestart && handeling.soort == HandelingSoort::Plan &&
+      handeling.plan == PlanHandeling::Automatisch) {
+    return;
+  }
+  PlayerAction();
+  Noteer(OpnameSoort::Handeling, HandelingTekst(handeling));
 }
 
 void TxolvanMain::StopReplay() {
@@ -140,12 +161,40 @@ std::optional<bool> TxolvanMain::RecordedAnswer() {
   return g.tekst == "ja";
 }
 
+bool TxolvanMain::NextEventDue(bool inWait) const {
+  if (!afspelen_ || afspeelIndex_ >= afspelen_->gebeurtenissen.size()) return false;
+  const OpnameGebeurtenis& g = afspelen_->gebeurtenissen[afspeelIndex_];
+  if (g.stap > OpnameStap()) return false;
+  // Within a wait only the events of a wait run; between messages also those of a wait that was
+  // never reached, so that a replay that went another way still goes on.
+  if (!g.bericht) return !inWait;
+  return *g.bericht <= OpnameBericht();
+}
+
+bool TxolvanMain::ExecuteNestedEvents() {
+  bool ran = false;
+  while (NextEventDue(true)) {
+    const OpnameGebeurtenis g = afspelen_->gebeurtenissen[afspeelIndex_++];
+    const bool was = inAfspelen_;
+    inAfspelen_ = true;
+    try {
+      ExecuteEvent(g);
+    } catch (...) {
+      inAfspelen_ = was;
+      throw;
+    }
+    inAfspelen_ = was;
+    ran = true;
+  }
+  return ran;
+}
+
 void TxolvanMain::ExecuteDueEvents() {
   // A step nested in a replayed command (its wait for the reply lets timer events through) leaves
-  // the next events to the replay loop that is already running.
+  // the next events to the replay loop that is already running; those of the wait itself come
+  // through the pump.
   if (inAfspelen_) return;
-  while (afspelen_ && afspeelIndex_ < afspelen_->gebeurtenissen.size() &&
-         afspelen_->gebeurtenissen[afspeelIndex_].stap <= OpnameStap()) {
+  while (NextEventDue(false)) {
     // The event is taken before it runs, so that the answers it asks for come next.
     const OpnameGebeurtenis g = afspelen_->gebeurtenissen[afspeelIndex_++];
     inAfspelen_ = true;
@@ -228,8 +277,29 @@ void TxolvanMain::ExecuteEvent(const OpnameGebeurtenis& g) {
     case OpnameSoort::Overzicht:
       if (OnOpnameMarkering) OnOpnameMarkering(g.soort);
       break;
+    case OpnameSoort::Handeling: {
+      ReplayMessage("Opname: " + g.tekst);
+      const std::optional<Handeling> handeling = HandelingLezen(g.tekst);
+      if (!handeling || !client_.Handelen(*handeling)) {
+        ReplayMessage("Opname: dit kon niet worden gedaan; het spel kan vanaf hier afwijken.");
+      }
+      break;
+    }
+    case OpnameSoort::Procesplan: {
+      ReplayMessage("Opname: procesplan " + g.tekst);
+      const std::size_t bestanden = opname_.bestanden.size();
+      const std::size_t gebeurtenissen = opname_.gebeurtenissen.size();
+      client_.Procesplan().PlanToevoegen(OpnameBestandZoeken(g.tekst, afspeelMap_), gebruiker_);
+      // Noted again under the name it had.
+      if (opname_.bestanden.size() > bestanden) opname_.bestanden.back().pad = g.tekst;
+      if (opname_.gebeurtenissen.size() > gebeurtenissen) {
+        opname_.gebeurtenissen.back().tekst = g.tekst;
+      }
+      break;
+    }
     case OpnameSoort::Einde:
       StopReplay();
+      client_.HandelingenAfsluiten();
       // In the window the game waits where the record ended; the console reads its input on.
       if (AfspelenInBerichten) {
         ReplayMessage("Einde van de opname.");
@@ -262,11 +332,14 @@ std::optional<std::string> TxolvanMain::LoadRecordFiles(const Opname& opname,
       std::string fout;
       if (!LoadScenarioFile(path, fout)) return "Het bestand " + b.pad + ": " + fout;
       opname_.bestanden.back().pad = b.pad;
+    } else if (b.soort == kOpnameProcesplan && b.later) {
+      // Loaded by its event.
     } else if (b.soort == kOpnameProcesplan) {
       ProcesplanFrame* frame = client_.Procesplan().PlanToevoegen(path, gebruiker_);
       if (frame == nullptr) return kan;
       opname_.bestanden.back().pad = b.pad;
-      if (b.automatisch && !frame->Automatisch()) frame->AutomatischGeklikt();
+      // A plan comes in automatic; the player may have switched it off before the start.
+      if (b.automatisch != frame->Automatisch()) frame->AutomatischGeklikt();
     } else {
       // A saved game is loaded by its event; its content was checked with the others.
       opname_.bestanden.push_back(b);

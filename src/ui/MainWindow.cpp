@@ -302,7 +302,10 @@ MainWindow::MainWindow(UiPorts ports) : p_(std::make_unique<Parts>()) {
     const std::optional<QString> nummer =
         AskText(this, QStringLiteral("Treinnummer wijzigen"), QStringLiteral("Nieuw treinnummer:"),
                 ToQt(meetpunt->Treinnummer));
-    if (nummer) host_->Logica().TreinnummerWijzigen(*meetpunt, FromQt(*nummer));
+    if (nummer) {
+      host_->Client().Handelen(
+          {.soort = HandelingSoort::Treinnummer, .naam = meetpunt->Naam, .tekst = FromQt(*nummer)});
+    }
   });
   popupAction("TreinBellen", "Trein bellen...", [this] {
     TvMeetpunt* meetpunt = p_->keuze.GekozenTreinnrPositie;
@@ -311,18 +314,23 @@ MainWindow::MainWindow(UiPorts ports) : p_(std::make_unique<Parts>()) {
   });
   p.spoorPopup->addSeparator();
   popupAction("WisselSwitch", "Wissel omzetten", [this] {
-    if (p_->keuze.GekozenWissel != nullptr) host_->Logica().WisselOmleggen(p_->keuze.GekozenWissel);
+    if (p_->keuze.GekozenWissel == nullptr) return;
+    host_->Client().Handelen(
+        {.soort = HandelingSoort::Wissel, .naam = p_->keuze.GekozenWissel->Naam});
   });
   popupAction("WisselBedienVerh", "Verhinder bediening wissel", [this] {
     TvWissel* wissel = p_->keuze.GekozenWissel;
     if (wissel == nullptr || wissel->Groep == nullptr) return;
-    wissel->Groep->BedieningVerhinderd = !wissel->Groep->BedieningVerhinderd;
+    host_->Client().Handelen({.soort = HandelingSoort::Bediening,
+                              .naam = wissel->Naam,
+                              .aan = !wissel->Groep->BedieningVerhinderd});
     host_->SelectionChanged();
   })->setCheckable(true);
   popupAction("WisselRijwegVerh", "Verhinder rijweg over wissel", [this] {
     TvWissel* wissel = p_->keuze.GekozenWissel;
     if (wissel == nullptr) return;
-    wissel->RijwegVerhinderd = !wissel->RijwegVerhinderd;
+    host_->Client().Handelen(
+        {.soort = HandelingSoort::Rijweg, .naam = wissel->Naam, .aan = !wissel->RijwegVerhinderd});
     host_->SelectionChanged();
   })->setCheckable(true);
 

@@ -24,16 +24,24 @@ TEST(OpnameText, WritingAndReadingGiveTheSameRecord) {
   Opname opname;
   opname.bestanden = {{kOpnameSimulatie, kHash, "map met spatie/baan.xvs", false},
                       {kOpnameProcesplan, "fedcba9876543210", "plan een.xvp", true},
-                      {kOpnameProcesplan, "fedcba9876543211", "twee.xvp", false}};
+                      {kOpnameProcesplan, "fedcba9876543211", "twee.xvp", false},
+                      {kOpnameProcesplan, "fedcba9876543212", "later plan.xvp", false, true}};
   opname.zaad = 18446744073709551615ULL;
   opname.startTijd = MakeClock(25, 4, 5);
-  opname.gebeurtenissen = {
-      {0, OpnameSoort::Start, "25:04:05"},  {12, OpnameSoort::Opdracht, "n 1  2\t"},
-      {12, OpnameSoort::Antwoord, "nee"},   {40, OpnameSoort::Doorspoelen, "600"},
-      {40, OpnameSoort::Blok, "37"},        {41, OpnameSoort::Bericht, "w:W1,a"},
-      {41, OpnameSoort::Laden, "spel.xvo"}, {41, OpnameSoort::Zaad, "18446744073709551615"},
-      {50, OpnameSoort::Klok, ""},          {50, OpnameSoort::Overzicht, ""},
-      {99, OpnameSoort::Einde, ""}};
+  opname.gebeurtenissen = {{0, OpnameSoort::Start, "25:04:05"},
+                           {12, OpnameSoort::Opdracht, "n 1  2\t"},
+                           {12, OpnameSoort::Antwoord, "nee"},
+                           {40, OpnameSoort::Doorspoelen, "600"},
+                           {40, OpnameSoort::Blok, "37"},
+                           {41, OpnameSoort::Bericht, "w:W1,a"},
+                           {41, OpnameSoort::Laden, "spel.xvo"},
+                           {41, OpnameSoort::Zaad, "18446744073709551615"},
+                           {50, OpnameSoort::Klok, ""},
+                           {50, OpnameSoort::Overzicht, ""},
+                           {51, OpnameSoort::Handeling, "opnemen t 2416"},
+                           {51, OpnameSoort::Blok, "3", 212},
+                           {52, OpnameSoort::Procesplan, "later plan.xvp"},
+                           {99, OpnameSoort::Einde, ""}};
   Opname gelezen;
   const std::string tekst = OpnameTekst(opname);
   ASSERT_EQ(OpnameLezen(tekst, gelezen), std::nullopt);
@@ -43,6 +51,9 @@ TEST(OpnameText, WritingAndReadingGiveTheSameRecord) {
   EXPECT_EQ(gelezen.zaad, opname.zaad);
   EXPECT_EQ(gelezen.startTijd, opname.startTijd);
   EXPECT_EQ(gelezen.gebeurtenissen[1].tekst, "n 1  2\t");
+  EXPECT_TRUE(gelezen.bestanden[3].later);
+  EXPECT_NE(tekst.find("\n51/212 blok 3\n"), std::string::npos) << tekst;
+  EXPECT_EQ(gelezen.gebeurtenissen[11].bericht, 212u);
 }
 
 TEST(OpnameText, HostileFilesAreRefusedWithTheLineAndTheReason) {
@@ -68,7 +79,17 @@ TEST(OpnameText, HostileFilesAreRefusedWithTheLineAndTheReason) {
       {"no file name", std::string("XOLVANOPNAME.1\nbestand simulatie ") + kHash + "\n",
        "Fout in opname, regel 2: bestandsnaam ontbreekt."},
       {"plan without setting", h + "bestand procesplan " + kHash + " p.xvp\n",
-       "Fout in opname, regel 3: procesplan zonder \"automatisch\" of \"hand\"."},
+       "Fout in opname, regel 3: procesplan zonder \"automatisch\", \"hand\" of \"later\"."},
+      {"plan added later but not among the files", h + "9 procesplan p.xvp\n10 einde\n",
+       "Fout in opname, regel 3: procesplan p.xvp staat niet bij de bestanden."},
+      {"unknown window action", h + "0 handeling dansen\n",
+       "Fout in opname, regel 3: onbekende handeling \"dansen\"."},
+      {"message number zero", h + "5/0 opdracht x\n",
+       "Fout in opname, regel 3: ongeldige stap \"5/0\"."},
+      {"message number of words", h + "5/x opdracht x\n",
+       "Fout in opname, regel 3: ongeldige stap \"5/x\"."},
+      {"answer within a wait", h + "5/3 antwoord ja\n",
+       "Fout in opname, regel 3: antwoord binnen een opdracht."},
       {"seed not a number", h + "zaad -1\n", "Fout in opname, regel 3: ongeldig zaad \"-1\"."},
       {"seed too large", h + "zaad 18446744073709551616\n",
        "Fout in opname, regel 3: ongeldig zaad \"18446744073709551616\"."},
@@ -220,6 +241,51 @@ TEST_F(OpnameHostTest, AReplayAtAnySpeedSendsTheSameMessagesAsTheGame) {
     EXPECT_EQ(OpnameTekst(host.HuidigeOpname()), OpnameTekst(opname));
   }
   EXPECT_TRUE(Errors().empty());
+}
+
+// A command waits for its reply with the user interface live: a batch of the step timer and the
+// player's next command handled within that wait are noted with the message they came within, and
+// a replay, headless or through the timer, runs them within the wait of the same message.
+TEST_F(OpnameHostTest, EventsWithinACommandsWaitAreReplayedWithinIt) {
+  StartGame();
+  host.SetSpeed(10);
+  RunTimer(3, 100);
+  pump.inWait = [&] {
+    klok.now += 350;
+    host.StepTimerEvent();
+    host.SetInvoer("2");
+    host.RouteKeyCommand("h");
+  };
+  host.SetInvoer("1 2");
+  host.RouteKeyCommand("n");
+  pump.inWait = nullptr;
+  RunTimer(10, 100);
+  ASSERT_TRUE(host.SaveRecord(recordPath));
+  const std::vector<std::string> played = channel;
+  const Opname opname = host.HuidigeOpname();
+  std::vector<std::string> within;
+  for (const OpnameGebeurtenis& g : opname.gebeurtenissen) {
+    if (g.bericht) within.push_back(OpnameSoortNaam(g.soort));
+  }
+  EXPECT_EQ(within, (std::vector<std::string>{"blok", "opdracht"}));
+
+  for (const Weergave& w : {Weergave{"headless", 0}, Weergave{"speed 3", 3}}) {
+    SCOPED_TRACE(w.name);
+    channel.clear();
+    if (w.speed == 0) {
+      Opname gelezen;
+      ASSERT_EQ(OpnameBestandLezen(recordPath, gelezen), std::nullopt);
+      ASSERT_EQ(host.BeginReplay(gelezen, OpnameMap(recordPath)), std::nullopt);
+      host.RunReplay();
+    } else {
+      host.SetSpeed(w.speed);
+      view.fileAnswers.push_back(recordPath);
+      host.ReplayCommand();
+      for (int i = 0; i < 5000 && host.Replaying(); ++i) RunTimer(1, 100);
+    }
+    EXPECT_EQ(channel, played);
+    EXPECT_EQ(OpnameTekst(host.HuidigeOpname()), OpnameTekst(opname));
+  }
 }
 
 // A game without a fixed seed, saved and loaded again within the record: each start notes its

@@ -129,10 +129,23 @@ void GesprekVenster::OnBericht(const TvMessageWie&, MessageKind code, const std:
   if (!Idle()) BerichtOntvangen(code, tekst);
 }
 
+bool GesprekVenster::Call(const TvMessageWie& wie) {
+  if (!BeginCall(wie)) return false;
+  ShowUntilClosed();
+  return true;
+}
+
+bool GesprekVenster::TakeCall(const TvMessageWie& wie) {
+  if (!BeginTakeCall(wie)) return false;
+  ShowUntilClosed();
+  return true;
+}
+
 // The window rings before the call goes out, so that an answer arriving while the command waits
 // for its reply finds the conversation under way.
-bool GesprekVenster::Call(const TvMessageWie& wie) {
+bool GesprekVenster::BeginCall(const TvMessageWie& wie) {
   if (!Idle()) return false;
+  Note({.soort = HandelingSoort::Bellen, .partij = wie});
   Wie = wie;
   VensterLeegmaken();
   GaatOver();
@@ -140,13 +153,12 @@ bool GesprekVenster::Call(const TvMessageWie& wie) {
     VensterLeegmaken();
     return false;
   }
-  ShowUntilClosed();
   return true;
 }
 
 // Connected before the answer goes out, so that the party's first words are not lost when they
 // arrive while the command waits for its reply.
-bool GesprekVenster::TakeCall(const TvMessageWie& wie) {
+bool GesprekVenster::BeginTakeCall(const TvMessageWie& wie) {
   if (!Idle()) return false;
   Wie = wie;
   VensterLeegmaken();
@@ -155,7 +167,6 @@ bool GesprekVenster::TakeCall(const TvMessageWie& wie) {
     VensterLeegmaken();
     return false;
   }
-  ShowUntilClosed();
   return true;
 }
 
@@ -176,21 +187,32 @@ void GesprekVenster::StuurBericht() {
                            gekozen_ >= 0 &&
                            antwoorden_[static_cast<std::size_t>(gekozen_)] == &antwoord;
   if (!nogVerwacht) return;
+  SendAnswer(gekozen_, *instructie);
+}
+
+bool GesprekVenster::SendAnswer(int index, const std::string& instructie) {
+  if (!AnswersEnabled() || index < 0 || index >= static_cast<int>(antwoorden_.size())) {
+    return false;
+  }
+  gekozen_ = index;
+  const Antwoord& antwoord = *antwoorden_[static_cast<std::size_t>(index)];
+  Note({.soort = HandelingSoort::Antwoord, .index = index, .tekst = instructie});
   Regel(std::string(antwoord.Zin));
   const TvMessageWie partij = Wie;
   const std::uint32_t voorheen = wisselingen_;
-  const bool verstuurd =
-      SendOrReport(gebruiker_, [&] { zender_.SendBericht(partij, *instructie); });
+  const bool verstuurd = SendOrReport(gebruiker_, [&] { zender_.SendBericht(partij, instructie); });
   Wie = partij;
   // When the party already replied or hung up during the wait, that is where the conversation is.
   if (verstuurd && wisselingen_ == voorheen) SetState(Toestand::Verbonden);
   Bijwerken();
+  return true;
 }
 
 // The window is idle before the hang-up goes out: the signaller has ended the conversation
 // whatever the server answers, and the window must be able to close.
 void GesprekVenster::Ophangen() {
   if (Idle()) return;
+  Note({.soort = HandelingSoort::Ophangen});
   Regel("Verbinding verbroken.");
   SetState(Toestand::Geen);
   Bijwerken();
@@ -242,6 +264,10 @@ std::optional<std::string> GesprekVenster::Instructie(const Antwoord& antwoord) 
 
 void GesprekVenster::Refuse(const std::string& reden) {
   gebruiker_.ShowError("Fout", reden);
+}
+
+void GesprekVenster::Note(const Handeling& handeling) {
+  if (OnHandeling) OnHandeling(handeling);
 }
 
 void GesprekVenster::ShowUntilClosed() {

@@ -26,6 +26,7 @@
 #include "client/comm/TvReadMsg.h"
 #include "client/model/xolvTreinComm.h"
 #include "client/windows/GesprekInvoer.h"
+#include "client/windows/Handeling.h"
 
 namespace xolvan {
 
@@ -76,6 +77,9 @@ class GesprekVenster {
   std::function<bool(TekstInvoer&)> AskText;
   std::function<bool(NieuweDienstInvoer&)> AskNewService;
   std::function<bool(NieuwPlanpuntInvoer&)> AskNewPoint;
+  // Every action of the signaller that reaches the other party, as it is taken: a call placed, an
+  // answer sent, the conversation ended.
+  std::function<void(const Handeling&)> OnHandeling;
 
   // What the widget shows: the lines of berichtMemo, the items of watList with the selected one
   // (-1 none), whether watList and "Stuur bericht" are enabled, the list's colour, and whether the
@@ -107,6 +111,15 @@ class GesprekVenster {
   bool Call(const TvMessageWie& wie);
   // The signaller answers a waiting call, already taken off the list, and the window is shown.
   bool TakeCall(const TvMessageWie& wie);
+  // The same two without showing the window (a replay shows no windows): the conversation stays
+  // under way until Ophangen. False when nothing was started.
+  bool BeginCall(const TvMessageWie& wie);
+  bool BeginTakeCall(const TvMessageWie& wie);
+  // Sends answer `index` of those offered, completed to `instructie`, as "Stuur bericht" does
+  // after its dialog; false when that answer is not offered now.
+  bool SendAnswer(int index, const std::string& instructie);
+  // Shows the window until it closes, and hangs up then.
+  void ShowUntilClosed();
 
   // A click on an answer (-1 none), "Stuur bericht" (also a double click on an answer), and
   // "Ophangen". The widget only has to close itself on "Ophangen": Call and TakeCall hang up as
@@ -122,7 +135,7 @@ class GesprekVenster {
   // cancelled or the input was refused.
   std::optional<std::string> Instructie(const Antwoord& antwoord);
   void Refuse(const std::string& reden);
-  void ShowUntilClosed();
+  void Note(const Handeling& handeling);
 
   TvSendMsg& zender_;
   Gebruiker& gebruiker_;

@@ -205,6 +205,7 @@ bool PlanregelBewerking::Opslaan() {
   regel_.CombineerNummer = CombineerNummer;
   regel_.RouteBekend = false;
   regel_.Bewerkt = true;
+  if (Opgeslagen) Opgeslagen();
   return true;
 }
 
@@ -272,24 +273,48 @@ void ProcesplanFrame::SelecteerTekst(const std::string& tekst) {
   Selecteer(-1);
 }
 
-void ProcesplanFrame::ActiesBijwerken() {
+ActieStatus ProcesplanFrame::StatusVoor(TvProcesPlanPunt& regel) {
   ActieStatus acties;
-  if (TvProcesPlanPunt* regel = GeselecteerdeRegel()) {
-    const bool vrij = plan_->Uitvoerbaar(*regel);
-    acties.VoerNuUit = vrij && plan_->TreinAanwezig(*regel, true) && plan_->CombinatieKlaar(*regel);
-    acties.Bewerk = vrij;
-    acties.Verwijder = vrij;
-    acties.VerwerkVertraging = vrij;
-    acties.GeenARI = regel->ARI;
+  const bool vrij = plan_->Uitvoerbaar(regel);
+  acties.VoerNuUit = vrij && plan_->TreinAanwezig(regel, true) && plan_->CombinatieKlaar(regel);
+  acties.Bewerk = vrij;
+  acties.Verwijder = vrij;
+  acties.VerwerkVertraging = vrij;
+  acties.GeenARI = regel.ARI;
+  return acties;
+}
+
+void ProcesplanFrame::ActiesBijwerken() {
+  TvProcesPlanPunt* regel = GeselecteerdeRegel();
+  acties_ = regel ? StatusVoor(*regel) : ActieStatus{};
+}
+
+TvProcesPlanPunt* ProcesplanFrame::PendingWithText(const std::string& tekst) {
+  for (TvProcesPlanPunt& r : plan_->Regels()) {
+    if (PlanregelTekst(r) == tekst) return &r;
   }
-  acties_ = acties;
+  return nullptr;
+}
+
+void ProcesplanFrame::Note(PlanHandeling actie, std::string tekst) {
+  if (OnHandeling) {
+    OnHandeling({.soort = HandelingSoort::Plan,
+                 .naam = componentNaam_,
+                 .tekst = std::move(tekst),
+                 .plan = actie});
+  }
 }
 
 void ProcesplanFrame::VoerNuUit() {
   ActiesBijwerken();
   TvProcesPlanPunt* regel = GeselecteerdeRegel();
   if (!acties_.VoerNuUit || !regel) return;
-  if (plan_->RegelUitvoeren(*regel, false) == ExecResult::Set) plan_->NaarHistorie(*regel);
+  Note(PlanHandeling::VoerNuUit, PlanregelTekst(*regel));
+  VoerNuUitOp(*regel);
+}
+
+void ProcesplanFrame::VoerNuUitOp(TvProcesPlanPunt& regel) {
+  if (plan_->RegelUitvoeren(regel, false) == ExecResult::Set) plan_->NaarHistorie(regel);
   Verversen();
   if (plan_->ARIAan) plan_->ARIUitvoeren();
 }
@@ -298,6 +323,7 @@ void ProcesplanFrame::GeenARI() {
   ActiesBijwerken();
   TvProcesPlanPunt* regel = GeselecteerdeRegel();
   if (!acties_.GeenARI || !regel) return;
+  Note(PlanHandeling::GeenARI, PlanregelTekst(*regel));
   regel->ARI = false;
   Verversen();
 }
@@ -307,7 +333,12 @@ void ProcesplanFrame::Verwijder(Gebruiker& gebruiker) {
   TvProcesPlanPunt* regel = GeselecteerdeRegel();
   if (!acties_.Verwijder || !regel) return;
   if (!gebruiker.AskYesNo("Planregel verwijderen", "Deze planregel echt verwijderen?")) return;
-  plan_->NaarHistorie(*regel);
+  Note(PlanHandeling::Verwijder, PlanregelTekst(*regel));
+  NaarHistorie(*regel);
+}
+
+void ProcesplanFrame::NaarHistorie(TvProcesPlanPunt& regel) {
+  plan_->NaarHistorie(regel);
   Verversen();
 }
 
@@ -315,7 +346,12 @@ void ProcesplanFrame::VerwerkVertraging() {
   ActiesBijwerken();
   TvProcesPlanPunt* regel = GeselecteerdeRegel();
   if (!acties_.VerwerkVertraging || !regel) return;
-  plan_->VertragingVerwerken(*regel);
+  Note(PlanHandeling::Vertraging, PlanregelTekst(*regel));
+  VertragingOp(*regel);
+}
+
+void ProcesplanFrame::VertragingOp(TvProcesPlanPunt& regel) {
+  plan_->VertragingVerwerken(regel);
   Verversen();
 }
 
@@ -323,20 +359,84 @@ void ProcesplanFrame::Bewerk(TvCore& core, Gebruiker& gebruiker,
                              const std::function<void(PlanregelBewerking&)>& toon) {
   ActiesBijwerken();
   TvProcesPlanPunt* regel = GeselecteerdeRegel();
-  if (!acties_.Bewerk || !regel) return;
-  {
-    PlanregelBewerking bewerking(*regel, core, gebruiker);
-    toon(bewerking);
-  }
+  if (!acties_.Bewerk || !regel || bewerking_) return;
+  BewerkBegin(*regel, core, gebruiker);
+  toon(*bewerking_);
+  BewerkingSluiten();
+}
+
+void ProcesplanFrame::BewerkBegin(TvProcesPlanPunt& regel, TvCore& core, Gebruiker& gebruiker) {
+  Note(PlanHandeling::Bewerk, PlanregelTekst(regel));
+  bewerkt_ = &regel;
+  bewerking_ = std::make_unique<PlanregelBewerking>(regel, core, gebruiker);
+  bewerking_->Opgeslagen = [this] { Note(PlanHandeling::Opslaan, BewerkingVelden(*bewerking_)); };
+}
+
+void ProcesplanFrame::BewerkingSluiten() {
+  if (!bewerking_) return;
+  Note(PlanHandeling::Bewerkt);
+  // The line gets its automatic setting back as the dialog goes.
+  bewerking_.reset();
+  TvProcesPlanPunt& regel = *bewerkt_;
+  bewerkt_ = nullptr;
   plan_->Sorteren();
   Verversen();
-  SelecteerTekst(PlanregelTekst(*regel));
+  SelecteerTekst(PlanregelTekst(regel));
   if (plan_->ARIAan) plan_->ARIUitvoeren();
 }
 
 void ProcesplanFrame::AutomatischGeklikt() {
+  Note(PlanHandeling::Automatisch);
   plan_->ARIAan = !plan_->ARIAan;
   if (plan_->ARIAan) plan_->ARIUitvoeren();
+}
+
+bool ProcesplanFrame::Herhaal(const Handeling& h, TvCore& core, Gebruiker& gebruiker) {
+  switch (h.plan) {
+    case PlanHandeling::Automatisch:
+      AutomatischGeklikt();
+      return true;
+    case PlanHandeling::Opslaan:
+      return bewerking_ && BewerkingVeldenLezen(h.tekst, *bewerking_) && bewerking_->Opslaan();
+    case PlanHandeling::Bewerkt:
+      if (!bewerking_) return false;
+      BewerkingSluiten();
+      return true;
+    default:
+      break;
+  }
+  TvProcesPlanPunt* regel = PendingWithText(h.tekst);
+  if (!regel) return false;
+  const ActieStatus acties = StatusVoor(*regel);
+  switch (h.plan) {
+    case PlanHandeling::VoerNuUit:
+      if (!acties.VoerNuUit) return false;
+      Note(h.plan, h.tekst);
+      VoerNuUitOp(*regel);
+      return true;
+    case PlanHandeling::GeenARI:
+      if (!acties.GeenARI) return false;
+      Note(h.plan, h.tekst);
+      regel->ARI = false;
+      Verversen();
+      return true;
+    case PlanHandeling::Verwijder:
+      if (!acties.Verwijder) return false;
+      Note(h.plan, h.tekst);
+      NaarHistorie(*regel);
+      return true;
+    case PlanHandeling::Vertraging:
+      if (!acties.VerwerkVertraging) return false;
+      Note(h.plan, h.tekst);
+      VertragingOp(*regel);
+      return true;
+    case PlanHandeling::Bewerk:
+      if (!acties.Bewerk || bewerking_) return false;
+      BewerkBegin(*regel, core, gebruiker);
+      return true;
+    default:
+      return false;
+  }
 }
 
 // ---- The window
@@ -355,9 +455,22 @@ void ProcesplanVenster::KolommenGewijzigd() {
 
 std::unique_ptr<ProcesplanFrame> ProcesplanVenster::MaakFrame(const std::string& naam,
                                                               std::size_t nummer) {
-  return std::make_unique<ProcesplanFrame>(
+  auto frame = std::make_unique<ProcesplanFrame>(
       "PPFrame" + std::to_string(nummer),
       std::make_unique<TProcesPlan>(*core_, logica_, zender_, log_, naam));
+  frame->OnHandeling = [this](const Handeling& handeling) {
+    if (OnHandeling) OnHandeling(handeling);
+  };
+  return frame;
+}
+
+ProcesplanFrame* ProcesplanVenster::Frame(const std::string& componentNaam) {
+  for (const Frames* kolom : {&links_, &rechts_}) {
+    for (const std::unique_ptr<ProcesplanFrame>& frame : *kolom) {
+      if (frame->ComponentNaam() == componentNaam) return frame.get();
+    }
+  }
+  return nullptr;
 }
 
 ProcesplanFrame* ProcesplanVenster::PlanToevoegen(const std::string& bestand,

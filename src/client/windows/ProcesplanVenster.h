@@ -26,6 +26,7 @@
 #include "base/xolpTijd.h"
 #include "base/xolvMisc.h"
 #include "client/interlocking/TProcesPlan.h"
+#include "client/windows/Handeling.h"
 
 namespace xolvan {
 
@@ -87,6 +88,8 @@ class PlanregelBewerking {
   // "Opslaan": true when the line took the fields over and the dialog may close; otherwise the
   // user was told why and nothing changed.
   bool Opslaan();
+  // The line took the fields over.
+  std::function<void()> Opgeslagen;
 
  private:
   TvProcesPlanPunt& regel_;
@@ -160,8 +163,24 @@ class ProcesplanFrame {
   bool Automatisch() const { return plan_->ARIAan; }
   void AutomatischGeklikt();
 
+  // Every action of the signaller on the plan, as it takes effect.
+  std::function<void(const Handeling&)> OnHandeling;
+  // Does a plan action again without showing anything (a replay): the line is the first pending
+  // one with the text the action names, and the action must be enabled for it, as it was for
+  // the signaller. False when the action cannot be done now.
+  bool Herhaal(const Handeling& handeling, TvCore& core, Gebruiker& gebruiker);
+  // Closes an edit a replay left open, as closing its dialog would.
+  void BewerkingSluiten();
+
  private:
   TvProcesPlanPunt* PendingAt(std::size_t index);
+  TvProcesPlanPunt* PendingWithText(const std::string& tekst);
+  ActieStatus StatusVoor(TvProcesPlanPunt& regel);
+  void Note(PlanHandeling actie, std::string tekst = {});
+  void VoerNuUitOp(TvProcesPlanPunt& regel);
+  void NaarHistorie(TvProcesPlanPunt& regel);
+  void VertragingOp(TvProcesPlanPunt& regel);
+  void BewerkBegin(TvProcesPlanPunt& regel, TvCore& core, Gebruiker& gebruiker);
 
   std::string componentNaam_;
   std::unique_ptr<TProcesPlan> plan_;
@@ -169,6 +188,9 @@ class ProcesplanFrame {
   std::vector<std::string> historieItems_;
   int geselecteerd_ = -1;
   ActieStatus acties_;
+  // The line in the edit dialog and the dialog's state while it is open.
+  TvProcesPlanPunt* bewerkt_ = nullptr;
+  std::unique_ptr<PlanregelBewerking> bewerking_;
 };
 
 class ProcesplanVenster {
@@ -187,6 +209,10 @@ class ProcesplanVenster {
   bool RechtsZichtbaar() const { return !rechts_.empty(); }
   // Every frame of a column gets an equal share of the column's height.
   int FrameHoogte(Kolom kolom, int paneelHoogte) const;
+  // The frame of that component name; null when there is none.
+  ProcesplanFrame* Frame(const std::string& componentNaam);
+  // Every action of the signaller on a plan, named by its frame.
+  std::function<void(const Handeling&)> OnHandeling;
   // The columns changed (a plan added, the window cleared or loaded).
   std::function<void()> OpKolommenGewijzigd;
   // A plan was loaded from this file into this frame.

@@ -54,14 +54,28 @@ void TelefoonVenster::SelectLine(int index) {
 void TelefoonVenster::Opnemen() {
   InConversation([&] {
     TvMessageWie partij;
-    if (TakeSelected(partij)) gesprek_.TakeCall(partij);
+    if (Selected(partij) && AnswerCall(partij)) gesprek_.ShowUntilClosed();
   });
 }
 
 void TelefoonVenster::Weigeren() {
   TvMessageWie partij;
-  if (!TakeSelected(partij)) return;
+  if (Selected(partij)) RefuseCall(partij);
+}
+
+bool TelefoonVenster::AnswerCall(const TvMessageWie& partij) {
+  if (!core_) return false;
+  if (OnHandeling) OnHandeling({.soort = HandelingSoort::Opnemen, .partij = partij});
+  TakeOff(partij);
+  return gesprek_.BeginTakeCall(partij);
+}
+
+bool TelefoonVenster::RefuseCall(const TvMessageWie& partij) {
+  if (!core_) return false;
+  if (OnHandeling) OnHandeling({.soort = HandelingSoort::Weigeren, .partij = partij});
+  TakeOff(partij);
   SendOrReport(gebruiker_, [&] { zender_.SendOphangen(partij); });
+  return true;
 }
 
 void TelefoonVenster::Opbellen() {
@@ -100,14 +114,17 @@ void TelefoonVenster::InConversation(const std::function<void()>& conversation) 
   sluitenGevraagd_ = false;
 }
 
-bool TelefoonVenster::TakeSelected(TvMessageWie& partij) {
+bool TelefoonVenster::Selected(TvMessageWie& partij) const {
   if (!core_ || gekozen_ < 0) return false;
   auto gesprekken = core_->Gesprekken();
   if (gekozen_ >= std::ranges::distance(gesprekken)) return false;
   partij = *std::next(gesprekken.begin(), gekozen_);
+  return true;
+}
+
+void TelefoonVenster::TakeOff(const TvMessageWie& partij) {
   core_->RemoveCalls(partij);
   CallsChangedNow();
-  return true;
 }
 
 void TelefoonVenster::CallsChangedNow() {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "client/model/xolvTreinComm.h"
+#include "client/windows/Handeling.h"
 
 namespace xolvan {
 
@@ -44,6 +45,8 @@ class TelefoonVenster {
   std::function<void()> Changed;
   std::function<bool()> AskWhomToCall;
   std::function<void()> CallsChanged;
+  // Every call the signaller answered or refused from the list, as it is taken off.
+  std::function<void(const Handeling&)> OnHandeling;
 
   // The host's command "Telefoon": fills the list and shows it until it closes. An empty list
   // stays open, so that a call can be placed.
@@ -70,14 +73,19 @@ class TelefoonVenster {
   void Opnemen();
   void Weigeren();
   void Opbellen();
+  // The waiting call of `partij` answered or refused, without showing a window (a replay): false
+  // when nothing was done. An answered call is under way until the conversation's Ophangen.
+  bool AnswerCall(const TvMessageWie& partij);
+  bool RefuseCall(const TvMessageWie& partij);
 
  private:
   void Vullen(bool mayClose);
   void RequestClose();
   // Runs a conversation on top of the list; a close the list asked for meanwhile waits for it.
   void InConversation(const std::function<void()>& conversation);
-  // The party of the selected line, taken off the waiting calls; false when none is selected.
-  bool TakeSelected(TvMessageWie& partij);
+  // The party of the selected line; false when none is selected.
+  bool Selected(TvMessageWie& partij) const;
+  void TakeOff(const TvMessageWie& partij);
   void CallsChangedNow();
 
   GesprekVenster& gesprek_;

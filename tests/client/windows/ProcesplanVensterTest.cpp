@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "client/interlocking/ProcesplanBaan.h"
+#include "client/windows/Handeling.h"
 #include "client/windows/ProcesplanVenster.h"
 #include "support/TestSupport.h"
 
@@ -485,6 +486,107 @@ TEST(PlanregelBewerking, VariantListFollowsTheTracks) {
   EXPECT_EQ(Pending(frame, 0).VanSpoor, "1");
   EXPECT_EQ(Pending(frame, 0).Dwang, 0);
   EXPECT_EQ(Pending(frame, 0).BeginMeetpunt, &baan.a1) << "the route was looked up again";
+}
+
+// ---- Actions as a record keeps them
+
+// Every action on a plan is noted as it takes effect; the same lines redone on a second, equal
+// window give the same plan, the same commands and the same notes again, without any dialog.
+TEST(ProcesplanFrame, NotedActionsRedoneOnAnEqualWindowGiveTheSamePlan) {
+  const char* plan =
+      "1 V 10:10 10:10 1 4\n2 D 10:20 10:20 1 4\n3 D 10:30 10:30 1 4\n4 D 10:40 10:40 1 4\n";
+  VensterBaan speler;
+  ProcesplanFrame& frame = *speler.Add("west.xvp", plan);
+  Lines noted;
+  speler.venster.OnHandeling = [&](const Handeling& h) { noted.push_back(HandelingTekst(h)); };
+  speler.Report("m:A1,b,1");
+  speler.Report("ti:2,st,240,Oost");
+  const auto select = [&](std::size_t i) {
+    VensterBaan::Paint(frame);
+    frame.Selecteer(static_cast<int>(i));
+  };
+  select(0);
+  frame.VoerNuUit();
+  speler.RouteWork();
+  select(0);
+  frame.VerwerkVertraging();
+  select(1);
+  frame.GeenARI();
+  select(1);
+  frame.Bewerk(speler.core, speler.gebruiker, [&](PlanregelBewerking& b) {
+    b.InstelMin = "x";
+    EXPECT_FALSE(b.Opslaan()) << "a refused save is no action";
+    b.InstelMin = "35";
+    b.NieuwNummer = "a|b%c";
+    EXPECT_TRUE(b.Opslaan());
+  });
+  speler.gebruiker.answer = true;
+  select(2);
+  frame.Verwijder(speler.gebruiker);
+  frame.AutomatischGeklikt();
+  EXPECT_EQ(noted.size(), 8u) << ::testing::PrintToString(noted);
+  EXPECT_EQ(noted[0].rfind("procesplan PPFrame0 voernu ", 0), 0u) << noted[0];
+  EXPECT_EQ(noted[5], "procesplan PPFrame0 bewerkt");
+  EXPECT_NE(noted[4].find("|a%7Cb%25c|"), std::string::npos) << noted[4];
+
+  VensterBaan replay;
+  ProcesplanFrame& kopie = *replay.Add("west.xvp", plan);
+  Lines again;
+  replay.venster.OnHandeling = [&](const Handeling& h) { again.push_back(HandelingTekst(h)); };
+  replay.Report("m:A1,b,1");
+  replay.Report("ti:2,st,240,Oost");
+  for (const std::string& regel : noted) {
+    const std::optional<Handeling> h = HandelingLezen(regel);
+    ASSERT_TRUE(h) << regel;
+    ProcesplanFrame* doel = replay.venster.Frame(h->naam);
+    ASSERT_EQ(doel, &kopie);
+    EXPECT_TRUE(doel->Herhaal(*h, replay.core, replay.gebruiker)) << regel;
+    if (h->plan == PlanHandeling::VoerNuUit) replay.RouteWork();
+  }
+  EXPECT_EQ(again, noted);
+  EXPECT_EQ(replay.TakeCommands(), speler.TakeCommands());
+  const auto lines = [](ProcesplanFrame& f) {
+    Lines out;
+    for (const TvProcesPlanPunt& r : f.Plan().Regels()) {
+      out.push_back(PlanregelTekst(r) + (r.ARI ? " ari" : "") + " " + r.NieuwNummer);
+    }
+    for (const TvProcesPlanPunt& r : f.Plan().Historie()) out.push_back("h " + PlanregelTekst(r));
+    return out;
+  };
+  EXPECT_EQ(lines(kopie), lines(frame));
+  EXPECT_EQ(kopie.Automatisch(), frame.Automatisch());
+  EXPECT_TRUE(replay.gebruiker.shown.empty()) << "a replay asks nothing";
+
+  // A line no longer pending, or an edit's fields without an open edit, cannot be redone.
+  EXPECT_FALSE(kopie.Herhaal(*HandelingLezen("procesplan PPFrame0 voernu weg"), replay.core,
+                             replay.gebruiker));
+  EXPECT_FALSE(kopie.Herhaal(*HandelingLezen(noted[4]), replay.core, replay.gebruiker));
+}
+
+// The fields of an edit in a record come from other people's files: anything but twelve fields of
+// the right form leaves the dialog as it was.
+TEST(PlanregelBewerking, FieldsOfARecordAreCheckedBeforeTheyAreTaken) {
+  VensterBaan baan;
+  ProcesplanFrame& frame = *baan.Add("west.xvp", "1 D 10:15 10:17 1 4\n");
+  VensterBaan::Paint(frame);
+  frame.Selecteer(0);
+  frame.Bewerk(baan.core, baan.gebruiker, [&](PlanregelBewerking& b) {
+    const std::string goed = BewerkingVelden(b);
+    for (const std::string& velden :
+         {std::string("1|0|1|4|0|0|10|17|||"), goed + "|", std::string("1|9|1|4|0|0|10|17||||0"),
+          std::string("1|0|1|4|2|0|10|17||||0"), std::string("1|0|1|4|0|0|10|17||||11"),
+          std::string("1%4|0|1|4|0|0|10|17||||0"), std::string("1%G0|0|1|4|0|0|10|17||||0"),
+          std::string("1|x|1|4|0|0|10|17||||0")}) {
+      EXPECT_FALSE(BewerkingVeldenLezen(velden, b)) << velden;
+      EXPECT_EQ(BewerkingVelden(b), goed) << velden;
+    }
+    EXPECT_TRUE(BewerkingVeldenLezen("9%7C9|1|1|4|1|0|11|05|n|r|c|0", b));
+    EXPECT_EQ(b.Treinnummer, "9|9");
+    EXPECT_EQ(b.Activiteit, 1);
+    EXPECT_TRUE(b.ROZ);
+    EXPECT_EQ(b.InstelUur, "11");
+    EXPECT_EQ(b.CombineerNummer, "c");
+  });
 }
 
 // ---- Saved games

@@ -1,0 +1,254 @@
+// A morning of the sample in which the signaller works the windows as the widgets do: answers and
+// refuses calls, calls the repair service and a train, throws and blocks points from the diagram,
+// changes a describer number, adds a process plan during the game and works its lines, with the
+// railway running on while the windows are open. Replayed from its record alone, without any
+// window, the game sends every message again, in order, and ends in the same saved game.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "SampleHost.h"
+#include "client/model/TvCore.h"
+#include "host/HostPorts.h"
+#include "host/TxolvanMain.h"
+#include "support/TestSupport.h"
+
+namespace xolvan::test {
+namespace {
+
+struct SampleHost {
+  explicit SampleHost(std::vector<std::string>& channel) {
+    host.OnKanaalBericht = [&channel](bool naarServer, const std::string& bericht) {
+      channel.push_back((naarServer ? "> " : "< ") + bericht);
+    };
+  }
+
+  std::vector<std::uint8_t> SavedBytes() {
+    TempDir tmp;
+    EXPECT_TRUE(host.SaveGame(tmp.File("spel.xvo")));
+    return ReadAllBytes(tmp.File("spel.xvo"));
+  }
+
+  RecordingGebruiker gebruiker;
+  QuietView view;
+  StoppedClock klok;
+  SilentSound geluid;
+  TxolvanMain host{HostPorts{gebruiker, view, klok, geluid}};
+};
+
+// The signaller at the windows: the call list, the conversation and its input dialogs, bound to
+// the window logic's hooks as the widgets bind them.
+class WindowPlayer {
+ public:
+  explicit WindowPlayer(TxolvanMain& host) : host_(host) {
+    TelefoonVenster& telefoon = host.Telefoon();
+    telefoon.AskWhomToCall = [] { return true; };
+    telefoon.ShowModal = [this, &telefoon] {
+      if (telefoon.Lines().empty()) {
+        telefoon.Opbellen();
+        return;
+      }
+      telefoon.SelectLine(0);
+      // Every third call is refused.
+      if (++calls_ % 3 == 0) {
+        telefoon.Weigeren();
+      } else {
+        telefoon.Opnemen();
+      }
+    };
+    GesprekVenster& gesprek = host.Gesprek();
+    gesprek.AskText = [](TekstInvoer& invoer) {
+      invoer.Tekst = "1";
+      return true;
+    };
+    gesprek.ShowModal = [this, &gesprek] {
+      // Every fourth conversation the signaller hangs up before the party has said anything.
+      if (++conversations_ % 4 == 0) {
+        host_.RunSteps(3);
+        return;
+      }
+      // The railway runs on while the window is open; two answers, then the window is closed.
+      int answered = 0;
+      for (int step = 0; step < 900; ++step) {
+        if (gesprek.GesprekToestand() == GesprekVenster::Toestand::Geen) return;
+        if (gesprek.AnswersEnabled() && answered < 2) {
+          const int count = static_cast<int>(gesprek.Answers().size());
+          gesprek.SelectAnswer(choice_++ % count);
+          gesprek.StuurBericht();
+          ++answered;
+        }
+        host_.RunSteps(1);
+      }
+    };
+  }
+
+ private:
+  TxolvanMain& host_;
+  int calls_ = 0;
+  int conversations_ = 0;
+  int choice_ = 0;
+};
+
+// The first section whose describer shows a number; null when none does.
+TvMeetpunt* SectionWithTrain(TvCore& model) {
+  for (TvMeetpunt& m : model.Meetpunten()) {
+    if (!m.Treinnummer.empty() && m.Treinnummer[0] != '*') return &m;
+  }
+  return nullptr;
+}
+
+// The first point the diagram's "Wissel omzetten" may throw now; null when none.
+TvWissel* ThrowablePoint(TxolvanMain& host) {
+  for (TvWissel& w : host.Model()->AlleWissels()) {
+    if (host.Logica().KanWisselOmleggen(w)) return &w;
+  }
+  return nullptr;
+}
+
+void Paint(ProcesplanFrame& frame) {
+  for (std::size_t i = 0; i < frame.RegelAantal(); ++i) frame.RegelTekenen(i);
+}
+
+void Play(SampleHost& s, const std::string& dir) {
+  TxolvanMain& host = s.host;
+  WindowPlayer player(host);
+  ProcesplanFrame* vennebroek = host.Procesplan().Frame("PPFrame0");
+  ASSERT_NE(vennebroek, nullptr);
+  ProcesplanFrame* heidewolde = nullptr;
+  host.PauseCommand();
+  ASSERT_TRUE(host.Gestart);
+  for (int minute = 0; minute < 75; ++minute) {
+    ASSERT_EQ(host.RunSteps(600), 600);
+    if (host.Telefoon().CallsWaiting() || minute == 3) host.TelefoonCommand();
+    if (minute == 6) {
+      if (TvMeetpunt* m = SectionWithTrain(*host.Model())) {
+        host.Gesprek().Call(TvMessageWie{"t", m->Treinnummer});
+      }
+    }
+    if (minute == 8 || minute == 9) {
+      TvWissel* w = ThrowablePoint(host);
+      ASSERT_NE(w, nullptr);
+      host.Client().Handelen({.soort = HandelingSoort::Wissel, .naam = w->Naam});
+    }
+    if (minute == 11 || minute == 13) {
+      TvWissel& w = *host.Model()->AlleWissels().begin();
+      host.Client().Handelen(
+          {.soort = HandelingSoort::Bediening, .naam = w.Naam, .aan = minute == 11});
+      host.Client().Handelen(
+          {.soort = HandelingSoort::Rijweg, .naam = w.Naam, .aan = minute == 11});
+    }
+    if (minute == 15) {
+      if (TvMeetpunt* m = SectionWithTrain(*host.Model())) {
+        host.Client().Handelen(
+            {.soort = HandelingSoort::Treinnummer, .naam = m->Naam, .tekst = m->Treinnummer});
+      }
+    }
+    if (minute == 20) {
+      heidewolde = host.Procesplan().PlanToevoegen(dir + "/Heidewolde.xvp", s.gebruiker);
+      ASSERT_NE(heidewolde, nullptr);
+    }
+    if (minute == 21) heidewolde->AutomatischGeklikt();
+    if (minute >= 25 && minute < 45 && vennebroek->RegelAantal() > 2) {
+      Paint(*vennebroek);
+      vennebroek->Selecteer(minute % 3);
+      switch (minute % 4) {
+        case 0:
+          vennebroek->GeenARI();
+          break;
+        case 1:
+          vennebroek->Bewerk(*host.Model(), s.gebruiker, [&](PlanregelBewerking& b) {
+            host.RunSteps(40);
+            b.InstelMin = b.InstelMin == "59" ? "58" : "59";
+            b.Opslaan();
+            host.RunSteps(20);
+          });
+          break;
+        case 2:
+          vennebroek->VerwerkVertraging();
+          break;
+        default:
+          vennebroek->VoerNuUit();
+          break;
+      }
+    }
+  }
+}
+
+TEST(SampleOpname, TheWindowsActionsAreReplayedExactly) {
+  const char* folder = std::getenv("XOLVAN_SAMPLE_DIR");
+  ASSERT_NE(folder, nullptr) << "XOLVAN_SAMPLE_DIR is not set";
+  const std::string dir(folder);
+  TempDir scratch;
+  const std::string recordPath = scratch.File("ochtend.xvr");
+
+  std::vector<std::string> played;
+  std::vector<std::uint8_t> savedPlayed;
+  Opname opname;
+  {
+    SampleHost s(played);
+    s.host.Seed = 23;
+    SetSimClock(0);
+    ASSERT_TRUE(s.host.LoadSimulation(dir + "/sample.xvs"));
+    ASSERT_TRUE(s.host.LoadTimetable(dir + "/sample.xvd"));
+    s.host.EditTimetableFirstCommand();
+    std::string fout;
+    ASSERT_TRUE(s.host.LoadScenarioFile(dir + "/Storingen.xvc", fout)) << fout;
+    ProcesplanFrame* frame =
+        s.host.Procesplan().PlanToevoegen(dir + "/Vennebroek.xvp", s.gebruiker);
+    ASSERT_NE(frame, nullptr);
+    frame->AutomatischGeklikt();
+    Play(s, dir);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(s.host.SaveRecord(recordPath));
+    opname = s.host.HuidigeOpname();
+    savedPlayed = s.SavedBytes();
+  }
+
+  // The game used every kind of window action.
+  std::map<std::string, int> kinds;
+  for (const OpnameGebeurtenis& g : opname.gebeurtenissen) {
+    if (g.soort == OpnameSoort::Procesplan) ++kinds["procesplan toegevoegd"];
+    if (g.soort != OpnameSoort::Handeling) continue;
+    const std::optional<Handeling> h = HandelingLezen(g.tekst);
+    ASSERT_TRUE(h) << g.tekst;
+    // A plan's action is named by its third word, after the frame.
+    std::vector<std::string> words;
+    std::istringstream in(g.tekst);
+    for (std::string w; in >> w;) words.push_back(w);
+    ++kinds[h->soort == HandelingSoort::Plan ? words.at(2) : words.at(0)];
+  }
+  for (const char* kind :
+       {"bellen", "opnemen", "weigeren", "antwoord", "ophangen", "wissel", "bediening", "rijweg",
+        "treinnummer", "procesplan toegevoegd", "automatisch", "geenari", "bewerk", "opslaan",
+        "bewerkt", "vertraging"}) {
+    EXPECT_GT(kinds[kind], 0) << kind;
+  }
+  const auto later = std::ranges::find_if(opname.bestanden, [](const OpnameBestand& b) {
+    return b.soort == kOpnameProcesplan && b.later;
+  });
+  ASSERT_NE(later, opname.bestanden.end());
+  EXPECT_EQ(later->pad, dir + "/Heidewolde.xvp");
+
+  std::vector<std::string> replayed;
+  SampleHost s(replayed);
+  Opname gelezen;
+  ASSERT_EQ(OpnameBestandLezen(recordPath, gelezen), std::nullopt);
+  ASSERT_EQ(s.host.BeginReplay(gelezen, OpnameMap(recordPath)), std::nullopt);
+  s.host.RunReplay();
+  EXPECT_FALSE(s.host.Replaying());
+  for (std::size_t i = 0; i < std::min(played.size(), replayed.size()); ++i) {
+    ASSERT_EQ(replayed[i], played[i]) << "first difference at message " << i + 1;
+  }
+  EXPECT_EQ(replayed.size(), played.size());
+  EXPECT_EQ(OpnameTekst(s.host.HuidigeOpname()), OpnameTekst(opname));
+  EXPECT_TRUE(s.SavedBytes() == savedPlayed) << "the replay ends in the same saved game";
+}
+
+}  // namespace
+}  // namespace xolvan::test
