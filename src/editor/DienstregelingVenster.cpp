@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "base/Errors.h"
+#include "base/StoredRange.h"
 
 namespace xolvan {
 
@@ -35,6 +36,19 @@ ClockValue Later(ClockValue t, std::int64_t seconds) {
   return t == kNoTime ? t : static_cast<ClockValue>(t + seconds);
 }
 
+// A time a timetable can store, from midnight of the first day on.
+bool Storable(std::int64_t t) {
+  return t >= 0 && t <= kLatestStoredClock;
+}
+
+// The last copy moves times furthest; a copy is only made when every time it moves still fits.
+bool CopiesFit(const TpTreindienst& dienst, std::int64_t furthest) {
+  return std::all_of(dienst.Punten.begin(), dienst.Punten.end(), [&](const TpRijplanPunt& punt) {
+    return (punt.Aankomst == kNoTime || Storable(punt.Aankomst + furthest)) &&
+           (punt.Vertrek == kNoTime || Storable(punt.Vertrek + furthest));
+  });
+}
+
 std::string Stepped(std::string nummer, std::int32_t stap, std::int32_t keer) {
   for (std::int32_t i = 0; i < keer; ++i) nummer = NummerOphogen(nummer, stap);
   return nummer;
@@ -48,11 +62,11 @@ DienstregelingVenster::DienstregelingVenster(TpCore& core, Gebruiker& gebruiker,
 }
 
 void DienstregelingVenster::StartGewijzigd(std::string_view uur, std::string_view min) {
-  core_.StartTijd = MakeClock(LeidendeCijfers(uur), LeidendeCijfers(min), 0);
+  core_.StartTijd = VeldTijd(uur, min);
 }
 
 void DienstregelingVenster::StopGewijzigd(std::string_view uur, std::string_view min) {
-  core_.StopTijd = MakeClock(LeidendeCijfers(uur), LeidendeCijfers(min), 0);
+  core_.StopTijd = VeldTijd(uur, min);
 }
 
 std::vector<std::string> DienstregelingVenster::MaterieelLijst() const {
@@ -260,6 +274,10 @@ void DienstregelingVenster::TreinKopieren(int index, const KopieerInvoer& invoer
   if (bron == nullptr) return;
   const std::optional<KopieerParameters> p = KopieerLezen(invoer);
   if (!p) return;
+  if (!CopiesFit(*bron, std::int64_t{p->Aantal} * p->Interval * 60)) {
+    gebruiker_.ShowError("Fout", "Ongeldig aantal minuten opgegeven.");
+    return;
+  }
   std::string nummer = bron->Naam;
   for (std::int32_t k = 1; k <= p->Aantal; ++k) {
     nummer = NummerOphogen(nummer, p->Ophoging);
@@ -315,6 +333,10 @@ void DienstregelingVenster::ItemKopieren(int index, const KopieerInvoer& invoer)
   if (bron == nullptr) return;
   const std::optional<KopieerParameters> p = KopieerLezen(invoer);
   if (!p) return;
+  if (!Storable(bron->Tijd + std::int64_t{p->Aantal} * p->Interval * 60)) {
+    gebruiker_.ShowError("Fout", "Ongeldig aantal minuten opgegeven.");
+    return;
+  }
   const TpVerschijnItem source = *bron;  // the list grows in front of it
   std::string nummer = source.Treinnummer;
   ClockValue tijd = source.Tijd;

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "editor/xolssDienstregeling.h"
+#include "server/world/xolpDienst.h"
 
 namespace xolvan {
 
@@ -95,6 +96,8 @@ std::optional<TpRijplanPunt> PlanpuntVenster::Lezen() const {
   // 7.
   punt.NieuwNummer = velden.NieuwNummer;
   punt.HeeftNieuwNummer = !punt.NieuwNummer.empty();
+  // A point the timetable reader would refuse is no point of a timetable that can be saved.
+  if (PlanPointOutOfRange(PlanPointRecord(punt))) return std::nullopt;
   return punt;
 }
 

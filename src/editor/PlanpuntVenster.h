@@ -31,7 +31,8 @@ class PlanpuntVenster {
   PlanpuntVelden velden;
 
   void Vullen(const TpRijplanPunt& punt);
-  // The point the fields describe; none when a number read is not a whole number.
+  // The point the fields describe; none when a number read is not a whole number, or when a time
+  // or the uncoupling count lies outside what a timetable can store.
   std::optional<TpRijplanPunt> Lezen() const;
 
   // Enabling, whenever one of the three check boxes changes.

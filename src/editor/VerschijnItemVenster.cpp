@@ -13,7 +13,7 @@ std::string VerschijnItemVenster::Min() const {
 }
 
 void VerschijnItemVenster::TijdGewijzigd(std::string_view uur, std::string_view min) {
-  item_.Tijd = MakeClock(LeidendeCijfers(uur), LeidendeCijfers(min), 0);
+  item_.Tijd = VeldTijd(uur, min);
 }
 
 std::vector<std::string> VerschijnItemVenster::Plaatsen() const {

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "base/StoredRange.h"
+
 namespace xolvan {
 
 namespace {
@@ -39,6 +41,10 @@ std::int32_t LeidendeCijfers(std::string_view text) {
     value = std::min(kLeadingDigitsCeiling, value * 10 + (c - '0'));
   }
   return value;
+}
+
+ClockValue VeldTijd(std::string_view uur, std::string_view min) {
+  return std::min(MakeClock(LeidendeCijfers(uur), LeidendeCijfers(min), 0), kLatestStoredClock);
 }
 
 std::optional<std::int32_t> HeelGetal(std::string_view text) {

@@ -25,6 +25,10 @@ namespace xolvan {
 // every keystroke; the value stops growing at 99999 so that any time made from it fits.
 std::int32_t LeidendeCijfers(std::string_view text);
 
+// The time of an hour and a minute field, each read as its leading digits, and at most the latest
+// time a timetable can store.
+ClockValue VeldTijd(std::string_view uur, std::string_view min);
+
 // A whole number, optionally signed, that fits 32 bits; none for anything else.
 std::optional<std::int32_t> HeelGetal(std::string_view text);
 

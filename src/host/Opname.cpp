@@ -6,6 +6,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string_view>
+
+#include "base/Errors.h"
+#include "base/RecordFields.h"
+#include "server/world/DienstregelingBestand.h"
+#include "server/world/DienstregelingRecords.h"
 
 #include "client/windows/Handeling.h"
 
@@ -21,12 +27,12 @@ constexpr std::size_t kHashLength = 16;
 // A record is text of a few lines per minute played; anything far larger is no record of ours.
 constexpr std::uintmax_t kMaxFileBytes = 64 * 1024 * 1024;
 
-constexpr std::array<OpnameSoort, 13> kSoorten = {
-    OpnameSoort::Start,     OpnameSoort::Opdracht,    OpnameSoort::Bericht,
-    OpnameSoort::Antwoord,  OpnameSoort::Doorspoelen, OpnameSoort::Blok,
-    OpnameSoort::Zaad,      OpnameSoort::Laden,       OpnameSoort::Klok,
-    OpnameSoort::Overzicht, OpnameSoort::Handeling,   OpnameSoort::Procesplan,
-    OpnameSoort::Einde};
+constexpr std::array<OpnameSoort, 14> kSoorten = {
+    OpnameSoort::Start,      OpnameSoort::Opdracht,    OpnameSoort::Bericht,
+    OpnameSoort::Antwoord,   OpnameSoort::Doorspoelen, OpnameSoort::Blok,
+    OpnameSoort::Zaad,       OpnameSoort::Laden,       OpnameSoort::Dienstregeling,
+    OpnameSoort::Klok,       OpnameSoort::Overzicht,   OpnameSoort::Handeling,
+    OpnameSoort::Procesplan, OpnameSoort::Einde};
 
 enum class Tekst { Geen, Mag, Moet };
 
@@ -43,6 +49,7 @@ Tekst TextOf(OpnameSoort soort) {
     case OpnameSoort::Laden:
     case OpnameSoort::Handeling:
     case OpnameSoort::Procesplan:
+    case OpnameSoort::Dienstregeling:
       return Tekst::Moet;
     case OpnameSoort::Klok:
     case OpnameSoort::Overzicht:
@@ -130,6 +137,64 @@ std::pair<std::string, std::string> SplitWord(const std::string& text) {
   return {text.substr(0, blank), text.substr(blank + 1)};
 }
 
+// The line of an event that carries a whole timetable: a step, then the event's name.
+bool HoldsTimetable(const std::string& line) {
+  const std::size_t blank = line.find(' ');
+  if (blank == 0 || blank == std::string::npos) return false;
+  for (std::size_t i = 0; i < blank; ++i) {
+    if (line[i] < '0' || line[i] > '9') return false;
+  }
+  const std::string naam = std::string(OpnameSoortNaam(OpnameSoort::Dienstregeling)) + " ";
+  return line.compare(blank + 1, naam.size(), naam) == 0;
+}
+
+constexpr std::string_view kBase64 =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+std::string Base64(const std::vector<std::uint8_t>& bytes) {
+  std::string text;
+  text.reserve((bytes.size() + 2) / 3 * 4);
+  for (std::size_t i = 0; i < bytes.size(); i += 3) {
+    const std::size_t n = std::min<std::size_t>(3, bytes.size() - i);
+    std::uint32_t group = std::uint32_t{bytes[i]} << 16;
+    if (n > 1) group |= std::uint32_t{bytes[i + 1]} << 8;
+    if (n > 2) group |= bytes[i + 2];
+    for (std::size_t k = 0; k < 4; ++k) {
+      text += k <= n ? kBase64[(group >> (18 - 6 * k)) & 0x3f] : '=';
+    }
+  }
+  return text;
+}
+
+// Only the form Base64 writes is read: the padding where it belongs and unused bits zero, so that
+// one timetable has one text.
+std::optional<std::vector<std::uint8_t>> FromBase64(const std::string& text) {
+  if (text.size() % 4 != 0) return std::nullopt;
+  std::vector<std::uint8_t> bytes;
+  bytes.reserve(text.size() / 4 * 3);
+  for (std::size_t i = 0; i < text.size(); i += 4) {
+    std::uint32_t group = 0;
+    std::size_t padding = 0;
+    for (std::size_t k = 0; k < 4; ++k) {
+      const char c = text[i + k];
+      const std::size_t value = kBase64.find(c);
+      if (c == '=' && i + 4 == text.size() && k >= 2) {
+        ++padding;
+      } else if (value == std::string_view::npos || padding > 0) {
+        return std::nullopt;
+      } else {
+        group |= static_cast<std::uint32_t>(value) << (18 - 6 * k);
+      }
+    }
+    const std::size_t n = 3 - padding;
+    for (std::size_t k = 0; k < n; ++k) {
+      bytes.push_back(static_cast<std::uint8_t>(group >> (16 - 8 * k)));
+    }
+  }
+  if (Base64(bytes) != text) return std::nullopt;
+  return bytes;
+}
+
 class LineError {
  public:
   LineError(std::size_t number, std::string reason)
@@ -205,6 +270,9 @@ OpnameGebeurtenis ReadEventLine(const std::string& plaats, const std::string& re
   if (*soort == OpnameSoort::Zaad && !ParseNumber(tekst)) {
     throw LineError(number, "ongeldig zaad \"" + tekst + "\".");
   }
+  if (*soort == OpnameSoort::Dienstregeling && !OpnameDienstregelingLezen(tekst)) {
+    throw LineError(number, "ongeldige dienstregeling.");
+  }
   return {*stap, *soort, tekst, bericht};
 }
 
@@ -220,7 +288,9 @@ void ReadLines(const std::string& tekst, Opname& opname) {
     start = end + 1;
     ++number;
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.size() > kMaxLineLength) throw LineError(number, "regel te lang.");
+    if (line.size() > kMaxLineLength && !HoldsTimetable(line)) {
+      throw LineError(number, "regel te lang.");
+    }
     if (!IsPlainText(line)) throw LineError(number, "ongeldige tekens.");
     if (number == 1) {
       if (line != kMagic) throw LineError(number, "dit is geen opname van Xolvan.");
@@ -318,6 +388,8 @@ const char* OpnameSoortNaam(OpnameSoort soort) {
       return "zaad";
     case OpnameSoort::Laden:
       return "laden";
+    case OpnameSoort::Dienstregeling:
+      return "dienstregeling";
     case OpnameSoort::Klok:
       return "klok";
     case OpnameSoort::Overzicht:
@@ -330,6 +402,26 @@ const char* OpnameSoortNaam(OpnameSoort soort) {
       return "einde";
   }
   return "";
+}
+
+std::string OpnameDienstregelingTekst(const std::vector<std::uint8_t>& body) {
+  return Base64(body);
+}
+
+std::optional<std::vector<std::uint8_t>> OpnameDienstregelingLezen(const std::string& tekst) {
+  std::optional<std::vector<std::uint8_t>> bytes = FromBase64(tekst);
+  if (!bytes) return std::nullopt;
+  RecordReader f(*bytes);
+  try {
+    TimetableBody body;
+    FieldReader io(f, 0, true);
+    TimetableBodyFields(io, body, true);
+    CheckTimetableBody(body);
+  } catch (const EInOutError&) {
+    return std::nullopt;
+  }
+  if (!f.AtEnd()) return std::nullopt;
+  return bytes;
 }
 
 std::string OpnameTekst(const Opname& opname) {

@@ -18,6 +18,7 @@
 //   1300 blok 40
 //   1420 handeling opnemen t 2416                        an action in a window (Handeling.h)
 //   2000 procesplan Heidewolde.xvp                       a process plan added during the game
+//   2000 dienstregeling AAAAAB...==                      the timetable as the editor left it
 //   36000 einde
 //
 // A command waits for its reply with the user interface live, so the player's next command, or
@@ -33,6 +34,12 @@
 // per-second work once after it, so where that work falls depends on the wall clock. A batch whose
 // second changed before its last step is noted as "blok" with its number of steps; a replay runs
 // that batch the same way and every other step as a batch of one, at whatever speed it is watched.
+//
+// The timetable editor changes the running game's timetable in place. Each time it closes on a
+// changed timetable, the whole timetable is noted on one line: its body in the saved-game form
+// (TpCore::DienstregelingSchrijven with `opgeslagen`, so the items that have appeared stay so) in
+// base64 with padding (RFC 4648). A replay puts that timetable in place at the same step. Such a
+// line is as long as the timetable needs; every other line is short.
 //
 // Files come from other people, so the reader checks every value and answers a Dutch message
 // instead of trusting a line it does not understand.
@@ -66,11 +73,13 @@ enum class OpnameSoort : std::uint8_t {
   Blok,         // the step timer ran a batch of steps (text: their number)
   Zaad,         // a later start (a loaded game) seeded the generator (text: the seed)
   Laden,        // a saved game was loaded (text: its file)
-  Klok,         // the console showed the clock
-  Overzicht,    // the console showed the summary
-  Handeling,    // an action in a window of the signal box (text: the action, Handeling.h)
-  Procesplan,   // a process plan added during the game (text: its file, named among the files)
-  Einde         // the record was written: the game ran up to here
+  // The timetable editor changed the timetable (text: the whole timetable).
+  Dienstregeling,
+  Klok,        // the console showed the clock
+  Overzicht,   // the console showed the summary
+  Handeling,   // an action in a window of the signal box (text: the action, Handeling.h)
+  Procesplan,  // a process plan added during the game (text: its file, named among the files)
+  Einde        // the record was written: the game ran up to here
 };
 
 struct OpnameBestand {
@@ -109,6 +118,12 @@ const char* OpnameSoortNaam(OpnameSoort soort);
 std::string OpnameTijdTekst(ClockValue tijd);
 // Such a time read back; nothing when the text is not one.
 std::optional<ClockValue> OpnameTijdLezen(const std::string& tekst);
+
+// The text of a "dienstregeling" event for a timetable body in the saved-game form, and the body
+// of such a text; nothing when the text is not exactly the base64 of one whole body whose values
+// are all in range.
+std::string OpnameDienstregelingTekst(const std::vector<std::uint8_t>& body);
+std::optional<std::vector<std::uint8_t>> OpnameDienstregelingLezen(const std::string& tekst);
 
 // The record as the text of an .xvr file.
 std::string OpnameTekst(const Opname& opname);

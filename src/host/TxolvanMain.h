@@ -312,6 +312,12 @@ class TxolvanMain {
   void PrepareGame();
   // A saved game is about to replace the game: its file and the event go into the record.
   void NoteSavedGame(const std::string& path);
+  // The timetable editor on the game's timetable: a change made in it is noted in the record as
+  // the whole timetable (xolvanDienstBewerken.cpp).
+  void ShowRecordedTimetableEditor();
+  std::vector<std::uint8_t> SavedTimetable() const;
+  void NoteTimetableAfterLoad();
+  void ReplayTimetable(const std::string& tekst);
 
   // Shows the text in an error box titled "Fout"; always false, for refusing returns.
   bool Refuse(const std::string& text);

@@ -273,6 +273,10 @@ void TxolvanMain::ExecuteEvent(const OpnameGebeurtenis& g) {
       ReplayMessage("Opname: opgeslagen stand " + g.tekst);
       OpenSavedGame(OpnameBestandZoeken(g.tekst, afspeelMap_));
       break;
+    case OpnameSoort::Dienstregeling:
+      ReplayMessage("Opname: dienstregeling bewerkt");
+      ReplayTimetable(g.tekst);
+      break;
     case OpnameSoort::Klok:
     case OpnameSoort::Overzicht:
       if (OnOpnameMarkering) OnOpnameMarkering(g.soort);

@@ -306,6 +306,7 @@ bool TxolvanMain::LoadTimetable(const std::string& path) {
   Enable(Actie::DienstOpen, false);
   ForgetFiles(kOpnameDienstregeling);
   NoteFile(kOpnameDienstregeling, path);
+  NoteTimetableAfterLoad();
   return true;
 }
 
@@ -335,7 +336,7 @@ void TxolvanMain::EditTimetableCommand() {
   if (!server_ || client_.Sender().Waiting()) return;
   const bool wasRunning = Running();
   if (wasRunning) PauseCommand();
-  view_.ShowTimetableEditor(server_->Core());
+  ShowRecordedTimetableEditor();
   if (wasRunning) PauseCommand();
 }
 
@@ -371,7 +372,7 @@ void TxolvanMain::EditTimetableFirstCommand() {
   view_.ShowPanel(Paneel::Start, false);
   ShowPausedControls();
   // The game has not started, so nothing runs while the editor is open.
-  view_.ShowTimetableEditor(server_->Core());
+  ShowRecordedTimetableEditor();
 }
 
 }  // namespace xolvan

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/StoredRange.h"
 #include "editor/DienstregelingVenster.h"
 #include "editor/PlanpuntVenster.h"
 #include "editor/TreindienstVenster.h"
@@ -172,6 +173,28 @@ TEST_F(Editor, CopyFieldsAreCheckedInOrder) {
   EXPECT_EQ(core.Treindiensten.size(), 1u);
 }
 
+// A copy whose times would leave what a timetable can store is not made: the timetable stays one
+// that can be saved and read again.
+TEST_F(Editor, CopiesAreOnlyMadeWhileTheirTimesFit) {
+  TpTreindienst& dienst = Service("1");
+  dienst.Punten.push_back(Point("Ut", MakeClock(0, 30, 0), kNoTime));
+  dienst.Punten.push_back(Point("Asd", kNoTime, kLatestStoredClock - 60));
+  Appearance("1", MakeClock(0, 20, 0));
+  Appearance("2", kLatestStoredClock - 60);
+  DienstregelingVenster venster(core, gebruiker);
+  venster.TreinKopieren(0, KopieerInvoer{"1", "-31", "2"});  // before the first day
+  venster.TreinKopieren(0, KopieerInvoer{"1", "2", "2"});    // past the last one
+  venster.ItemKopieren(0, KopieerInvoer{"1", "-21", "2"});
+  venster.ItemKopieren(1, KopieerInvoer{"1", "2", "2"});
+  EXPECT_EQ(Texts(), std::vector<std::string>(4, "Fout: Ongeldig aantal minuten opgegeven."));
+  EXPECT_EQ(core.Treindiensten.size(), 1u);
+  EXPECT_EQ(core.VerschijnItems.size(), 2u);
+  venster.TreinKopieren(0, KopieerInvoer{"1", "1", "2"});
+  venster.ItemKopieren(0, KopieerInvoer{"1", "-20", "2"});
+  EXPECT_EQ(core.Treindiensten.back().Punten.back().Vertrek, kLatestStoredClock);
+  EXPECT_EQ(core.VerschijnItems.front().Tijd, 0);
+}
+
 TEST_F(Editor, CopyingAnItemAddsCopiesWithTheirOwnWagons) {
   TpVerschijnItem& bron = Appearance("700", 600);
   bron.Wagons.push_back(TpTreinWagon{core.ZoekWagon("A"), false});
@@ -312,6 +335,21 @@ TEST(PlanpuntVenster, FillsAndReadsThePointWindow) {
     broken.velden.*c.field = c.text;
     EXPECT_FALSE(broken.Lezen()) << c.why;
   }
+  // Whole numbers that no timetable can store, with every field read.
+  PlanpuntVenster ticked = venster;
+  ticked.velden.Aankomst = true;
+  ASSERT_TRUE(ticked.Lezen());
+  const Case outOfRange[] = {
+      {"hours past a thousand days", &PlanpuntVelden::VertrekUur, "24001"},
+      {"hours before the first day", &PlanpuntVelden::AankomstUur, "-1"},
+      {"a negative dwell", &PlanpuntVelden::WachtMin, "-1"},
+      {"more units than any train", &PlanpuntVelden::LoskoppelAantal, "10001"},
+  };
+  for (const Case& c : outOfRange) {
+    PlanpuntVenster broken = ticked;
+    broken.velden.*c.field = c.text;
+    EXPECT_FALSE(broken.Lezen()) << c.why;
+  }
   PlanpuntVenster unread = venster;
   unread.velden.AankomstUur = "x";  // not ticked: not read
   EXPECT_TRUE(unread.Lezen());
@@ -394,6 +432,12 @@ TEST_F(Editor, TimesAreSetFromTheirFields) {
   EXPECT_EQ(core.StartTijd, MakeClock(6, 5, 0));
   EXPECT_EQ(core.StopTijd, MakeClock(0, 30, 0));
   EXPECT_EQ(venster.StartUur() + ":" + venster.StartMin(), "6:05");
+  // No later than a timetable can store, so that an edited timetable can be read again.
+  venster.StopGewijzigd("99999", "99");
+  EXPECT_EQ(core.StopTijd, kLatestStoredClock);
+  VerschijnItemVenster item(core, Appearance("1", 0));
+  item.TijdGewijzigd("24001", "0");
+  EXPECT_EQ(core.VerschijnItems.back().Tijd, kLatestStoredClock);
 }
 
 // The check's findings reach the services and items they name, and are found again after every

@@ -9,6 +9,10 @@
 
 namespace xolvan {
 
+// Refuses, with EInOutError naming the value, the first time or count out of the range the train
+// engine can compute with.
+void CheckTimetableBody(const TimetableBody& body);
+
 TpTreindienst DienstVanRecord(const TimetableService& record);
 
 // The entry point is looked up in the core's area. An item whose wagons name a unit type that no

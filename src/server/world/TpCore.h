@@ -179,6 +179,8 @@ class TpCore {
   // Raises EInOutError when the file cannot be read and EMatfileError for a refused line or name;
   // nothing is added then.
   void MaterieelLaden(const std::string& naam);
+  // The same file read without adding it.
+  TpMaterieelFile ReadRollingStockFile(const std::string& naam) const;
   TpWagon* ZoekWagon(std::string_view naam) const;
 
   // The timetable body (start and stop time, rolling-stock file names, services, appearance
@@ -188,6 +190,13 @@ class TpCore {
   // host to show in a "Let op" box.
   void DienstregelingSchrijven(RecordWriter& f, bool opgeslagen) const;
   std::string DienstregelingLezen(RecordReader& f, bool opgeslagen);
+  // The timetable as the editor left it, from its whole body in the saved-game form: start and
+  // stop time, services and items are replaced. The rolling-stock files are put in the body's
+  // order; those already loaded are kept as they are (trains and items hold their units), the
+  // others are read. Raises EInOutError for a body that does not read or holds a value out of
+  // range, or that drops a file a train still uses, and the errors of MaterieelLaden; the
+  // timetable is as it was then. Returns the reader's warning about items without their wagons.
+  std::string ReplaceTimetable(RecordReader& f);
 
   // A copy, not yet handled, of the points of the first service with this number from the first
   // point at `station` (all points when empty); empty when there is no such service or point.

@@ -2,12 +2,15 @@
 // list. The host writes the file's header before it; a saved game begins with the same body in its
 // saved-game form, which adds the run-time fields of points and items.
 
+#include <algorithm>
+#include <iterator>
 #include <utility>
 
 #include "base/StoredRange.h"
 #include "server/world/DienstregelingBestand.h"
 #include "server/world/DienstregelingRecords.h"
 #include "server/world/TpCore.h"
+#include "server/world/TpTrein.h"
 
 namespace xolvan {
 namespace {
@@ -26,9 +29,30 @@ void CheckClock(ClockValue t, const char* what, const std::string& of) {
   if (!StoredClockValid(t)) Refuse(t, what, of);
 }
 
+bool UsesFile(const TpWagonLijst& wagons, const TpMaterieelFile& file) {
+  for (const TpTreinWagon& wagon : wagons) {
+    for (const TpWagon& type : file.Wagons) {
+      if (wagon.Wagon == &type) return true;
+    }
+  }
+  return false;
+}
+
+std::string ItemWarning(const TpVerschijnItem& item, const std::string& waarschuwing) {
+  return "Trein " + item.Treinnummer + " om " + TimeForWarning(item.Tijd) + ": " + waarschuwing +
+         "\r\n";
+}
+
+std::string ItemsWarning(const std::string& warnings) {
+  if (warnings.empty()) return {};
+  return "Bij het inladen van de verschijnitems:\r\n" + warnings;
+}
+
+}  // namespace
+
 // Times and counts that the train engine adds and subtracts; the first one out of range, in file
 // order, refuses the timetable.
-void CheckBody(const TimetableBody& body) {
+void CheckTimetableBody(const TimetableBody& body) {
   CheckClock(body.start, "tijd", "de start");
   CheckClock(body.stop, "tijd", "het einde");
   for (const TimetableService& dienst : body.diensten) {
@@ -47,8 +71,6 @@ void CheckBody(const TimetableBody& body) {
     CheckClock(item.voorgangerWegTijd, "vertrektijd voorganger", of);
   }
 }
-
-}  // namespace
 
 void TpCore::DienstregelingSchrijven(RecordWriter& f, bool opgeslagen) const {
   TimetableBody body;
@@ -113,7 +135,7 @@ std::string TpCore::DienstregelingLezen(RecordReader& f, bool opgeslagen) {
   TimetableBody body;
   FieldReader io(f);
   TimetableBodyFields(io, body, opgeslagen);
-  CheckBody(body);
+  CheckTimetableBody(body);
 
   // A load that fails part way takes back what it added, so the world is as it was before.
   const ClockValue oldStart = StartTijd;
@@ -144,10 +166,7 @@ std::string TpCore::DienstregelingLezen(RecordReader& f, bool opgeslagen) {
       std::string waarschuwing;
       const TpVerschijnItem& item =
           VerschijnItems.emplace_back(VerschijnItemVanRecord(record, *this, waarschuwing));
-      if (!waarschuwing.empty()) {
-        warnings += "Trein " + item.Treinnummer + " om " + TimeForWarning(item.Tijd) + ": " +
-                    waarschuwing + "\r\n";
-      }
+      if (!waarschuwing.empty()) warnings += ItemWarning(item, waarschuwing);
     }
   } catch (...) {
     VerschijnItems.resize(oldItems);
@@ -157,8 +176,68 @@ std::string TpCore::DienstregelingLezen(RecordReader& f, bool opgeslagen) {
     StopTijd = oldStop;
     throw;
   }
-  if (warnings.empty()) return {};
-  return "Bij het inladen van de verschijnitems:\r\n" + warnings;
+  return ItemsWarning(warnings);
+}
+
+std::string TpCore::ReplaceTimetable(RecordReader& f) {
+  TimetableBody body;
+  FieldReader io(f, 0, true);
+  TimetableBodyFields(io, body, true);
+  if (!f.AtEnd()) throw EInOutError("Fout in dienstregeling: gegevens na het einde.");
+  CheckTimetableBody(body);
+
+  // Where each file of the new list comes from: the loaded file of that name not taken yet, or
+  // else a file read now. Nothing changes before every file is there.
+  struct Source {
+    TpMaterieelFiles* list;
+    TpMaterieelFiles::iterator file;
+  };
+  std::vector<Source> order;
+  std::vector<const TpMaterieelFile*> taken;
+  TpMaterieelFiles read;
+  for (const SourceLine& naam : body.materieel) {
+    const auto loaded = std::find_if(
+        MaterieelFiles.begin(), MaterieelFiles.end(), [&](const TpMaterieelFile& file) {
+          return file.Naam == naam.text &&
+                 std::find(taken.begin(), taken.end(), &file) == taken.end();
+        });
+    if (loaded != MaterieelFiles.end()) {
+      taken.push_back(&*loaded);
+      order.push_back({&MaterieelFiles, loaded});
+    } else {
+      read.push_back(ReadRollingStockFile(naam.text));
+      order.push_back({&read, std::prev(read.end())});
+    }
+  }
+  for (const TpMaterieelFile& file : MaterieelFiles) {
+    if (std::find(taken.begin(), taken.end(), &file) != taken.end()) continue;
+    for (const TpTrein& trein : Treinen) {
+      if (UsesFile(trein.Wagons, file)) {
+        throw EInOutError("Fout in dienstregeling: materieelbestand " + file.Naam +
+                          " is nog in gebruik door trein " + trein.Treinnummer + ".");
+      }
+    }
+  }
+
+  // The new lists; the files moved into their order keep their units where they are.
+  TpMaterieelFiles files;
+  for (const Source& source : order) files.splice(files.end(), *source.list, source.file);
+  MaterieelFiles.swap(files);
+  std::list<TpTreindienst> diensten;
+  for (const TimetableService& record : body.diensten) diensten.push_back(DienstVanRecord(record));
+  std::list<TpVerschijnItem> items;
+  std::string warnings;
+  for (const TimetableItem& record : body.items) {
+    std::string waarschuwing;
+    const TpVerschijnItem& item =
+        items.emplace_back(VerschijnItemVanRecord(record, *this, waarschuwing));
+    if (!waarschuwing.empty()) warnings += ItemWarning(item, waarschuwing);
+  }
+  Treindiensten.swap(diensten);
+  VerschijnItems.swap(items);
+  StartTijd = body.start;
+  StopTijd = body.stop;
+  return ItemsWarning(warnings);
 }
 
 }  // namespace xolvan

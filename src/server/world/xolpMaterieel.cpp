@@ -159,6 +159,12 @@ TpMaterieelFile MaterieelfileLezen(std::string naam, std::string_view tekst) {
 }
 
 void TpCore::MaterieelLaden(const std::string& naam) {
+  // Read completely before adding: a refused line leaves nothing half loaded, so the user can
+  // correct the file and load it again.
+  MaterieelFiles.push_front(ReadRollingStockFile(naam));
+}
+
+TpMaterieelFile TpCore::ReadRollingStockFile(const std::string& naam) const {
   if (!IsPlainBaseName(naam)) {
     throw EMatfileError("Ongeldige naam van materieelbestand: " + naam);
   }
@@ -173,9 +179,7 @@ void TpCore::MaterieelLaden(const std::string& naam) {
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (in.bad()) throw EInOutError("Bestand " + path + " kan niet worden gelezen.");
 
-  // Read completely before adding: a refused line leaves nothing half loaded, so the user can
-  // correct the file and load it again.
-  MaterieelFiles.push_front(MaterieelfileLezen(naam, TextFileToUtf8(bytes)));
+  return MaterieelfileLezen(naam, TextFileToUtf8(bytes));
 }
 
 TpWagon* ZoekWagon(const TpMaterieelFiles& files, std::string_view naam) {

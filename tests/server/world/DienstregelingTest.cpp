@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "server/world/TpCore.h"
+#include "server/world/TpTrein.h"
 #include "support/TestSupport.h"
 
 namespace xolvan::test {
@@ -236,13 +237,86 @@ TEST_F(Dienstregeling, BadRollingStockFilesStopTheLoadAndLeaveNothing) {
 
 TEST_F(Dienstregeling, FileEndingEarlyLeavesNothing) {
   std::vector<std::uint8_t> body = Body({"a"}, kItems, false);
-  body.resize(body.size() - 3);
+  body.erase(body.end() - 3, body.end());
   RecordReader in(body);
   EXPECT_THROW(warning = core.DienstregelingLezen(in, false), EInOutError);
   EXPECT_TRUE(core.MaterieelFiles.empty());
   EXPECT_TRUE(core.Treindiensten.empty());
   EXPECT_TRUE(core.VerschijnItems.empty());
   EXPECT_TRUE(warning.empty());
+}
+
+// The editor's changes replayed: the lists are replaced, the files already loaded stay where they
+// are for the trains that run with their units, and the new ones are read, all in the body's order.
+TEST_F(Dienstregeling, ReplacingKeepsLoadedFilesAndReadsNewOnesInTheBodysOrder) {
+  const std::vector<ItemFields> before = {{"100", MakeClock(8, 5, 0), "West", {{"A", false}}, "-"}};
+  RecordReader in(Body({"a"}, before, true));
+  warning = core.DienstregelingLezen(in, true);
+  TpWagon* unit = &core.MaterieelFiles.front().Wagons.front();
+  TpTrein& trein = core.AddTrain();
+  trein.Wagons.push_back({unit, false});
+
+  const std::vector<ItemFields> after = {{"101", MakeClock(9, 0, 0), "Oost", {{"B2", true}}, "-"}};
+  const std::vector<std::uint8_t> edited = Body({"b", "a"}, after, true);
+  RecordReader replacement(edited);
+  EXPECT_EQ(core.ReplaceTimetable(replacement), "");
+  RecordWriter out;
+  core.DienstregelingSchrijven(out, true);
+  EXPECT_EQ(out.Bytes(), edited);
+  EXPECT_EQ(&core.MaterieelFiles.back().Wagons.front(), unit);
+  EXPECT_EQ(trein.Wagons.front().Wagon, unit);
+  ASSERT_EQ(core.VerschijnItems.size(), 1u);
+  EXPECT_TRUE(core.VerschijnItems.front().Verschenen);
+  EXPECT_EQ(core.VerschijnItems.front().Wagons.front().Wagon, core.ZoekWagon("B2"));
+}
+
+TEST_F(Dienstregeling, ReplacingRefusesWhatCannotBeAndChangesNothing) {
+  RecordReader in(Body({"a"}, {{"100", MakeClock(8, 5, 0), "West", {{"A", false}}, "-"}}, true));
+  warning = core.DienstregelingLezen(in, true);
+  TpWagon* unit = &core.MaterieelFiles.front().Wagons.front();
+  TpTrein& trein = core.AddTrain();
+  trein.Treinnummer = "9";
+  trein.Wagons.push_back({unit, false});
+  RecordWriter was;
+  core.DienstregelingSchrijven(was, true);
+
+  std::vector<std::uint8_t> trailing = Body({"a"}, {}, true);
+  trailing.push_back(0);
+  std::vector<std::uint8_t> notABoolean = Body({"a"}, {}, true);
+  notABoolean[notABoolean.size() - 13] = 2;  // Verwerkt of the first service's last point
+  struct Case {
+    const char* name;
+    std::vector<std::uint8_t> body;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"drops the file a train runs with", Body({"b"}, {}, true),
+       "Fout in dienstregeling: materieelbestand a is nog in gebruik door trein 9."},
+      {"a refused rolling-stock file", Body({"fout", "a"}, {}, true),
+       "Materieellengte is geen getal: 2,5"},
+      {"a time out of range", Body({"a"}, {{"1", -5, "West", {}, "-"}}, true),
+       "Fout in dienstregeling: ongeldige tijd -5 van verschijnitem 1."},
+      {"bytes after the body", trailing, "Fout in dienstregeling: gegevens na het einde."},
+      {"a Boolean byte of 2", notABoolean, ""},
+  };
+  for (const Case& c : cases) {
+    RecordReader replacement(c.body);
+    std::string message = "(replaced)";
+    try {
+      warning = core.ReplaceTimetable(replacement);
+    } catch (const EXolvanError& e) {
+      message = e.what();
+    }
+    if (c.message.empty()) {
+      EXPECT_NE(message, "(replaced)") << c.name;
+    } else {
+      EXPECT_EQ(message, c.message) << c.name;
+    }
+    RecordWriter now;
+    core.DienstregelingSchrijven(now, true);
+    EXPECT_EQ(now.Bytes(), was.Bytes()) << c.name;
+    EXPECT_EQ(&core.MaterieelFiles.front().Wagons.front(), unit) << c.name;
+  }
 }
 
 }  // namespace
