@@ -161,6 +161,8 @@ void SignalAspects::MarkAll() {
 }
 
 void SignalAspects::SetRichting(TpMeetpunt& meetpunt, std::uint8_t richting) {
+  // A signal without direction field writes 0 over 0: that changes nothing for its readers.
+  if (meetpunt.Richting == richting) return;
   meetpunt.Richting = richting;
   SectionChanged(meetpunt);
 }

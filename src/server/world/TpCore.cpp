@@ -188,6 +188,7 @@ void TpCore::RichtingZetten(TpErlaubnis& erlaubnis, std::uint8_t richting) {
     return;
   }
   for (TpMeetpunt* meetpunt : erlaubnis.Meetpunten) {
+    if (meetpunt->Richting == richting) continue;
     meetpunt->Richting = richting;
     SectionChanged(*meetpunt);
   }
@@ -213,6 +214,7 @@ void TpCore::RichtingVrijgeven(TpErlaubnis& erlaubnis) {
     return;
   }
   for (TpMeetpunt* meetpunt : erlaubnis.Meetpunten) {
+    if (meetpunt->Richting == 0) continue;
     meetpunt->Richting = 0;
     SectionChanged(*meetpunt);
   }
