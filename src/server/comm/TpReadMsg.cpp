@@ -170,11 +170,11 @@ void TpReadMsg::Sein(std::string_view args) {
   TpSein* sein = core_->ZoekSein(NextField(args));
   if (sein == nullptr) return SendErr("unknown signal");
   if (args == "g") {
-    sein->Bediening = SignalCommand::Proceed;
+    core_->SeinBedienen(*sein, SignalCommand::Proceed);
   } else if (args == "gk") {
-    sein->Bediening = SignalCommand::ProceedOntoOccupiedTrack;
+    core_->SeinBedienen(*sein, SignalCommand::ProceedOntoOccupiedTrack);
   } else if (args == "r") {
-    sein->Bediening = SignalCommand::Stop;
+    core_->SeinBedienen(*sein, SignalCommand::Stop);
   } else {
     return SendErr("unknown signal message");
   }

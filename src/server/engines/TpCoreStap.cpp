@@ -126,6 +126,7 @@ void TpCoreStap::ErlaubnissenBijwerken() {
   for (TpErlaubnis& veld : core_.Erlaubnissen) {
     if (!veld.Herberekenen) continue;
     const bool vrij = TpCore::ErlaubnisVrij(veld);
+    const std::uint8_t richting = veld.Richting;
 
     if (veld.Vergrendeld && vrij && !veld.Geclaimd) {
       veld.Richting = veld.StandaardRichting;
@@ -158,6 +159,7 @@ void TpCoreStap::ErlaubnissenBijwerken() {
       veld.Bezet = !vrij;
       veld.BezetGewijzigd = true;
     }
+    if (veld.Richting != richting) seinbeelden_.FieldChanged(veld);
   }
 }
 

@@ -1,6 +1,7 @@
 #include "server/engines/TpTreinPhysics.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 #include "base/xolpTijd.h"
@@ -43,7 +44,13 @@ void TpTreinPhysics::Stap() {
   for (TpTrein& trein : core_.Treinen) {
     if (!trein.Verwijderd) trein.Herberekenen();
   }
-  index_.Rebuild(core_);
+  index_.Bijwerken(core_);
+#ifndef NDEBUG
+  // A change the index missed shows here, long before it shows as a different run.
+  TrainIndex fresh;
+  fresh.Rebuild(core_);
+  assert(index_.SameAs(fresh));
+#endif
   stepping_ = true;
   // Trains split off during the step go first in the list and wait for the next step.
   for (TpTrein& trein : core_.Treinen) {

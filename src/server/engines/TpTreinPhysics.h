@@ -8,9 +8,9 @@
 // train's step.
 //
 // Data flow per step: every train's derived quantities (Herberekenen) first, then the train index
-// is rebuilt, then each train in list order takes its step and keeps the index up to date, and
-// last the trains marked Verwijderd leave the list. All state lives in the trains and the world;
-// the engine only keeps buffers and the index, which stop allocating once grown.
+// is brought up to date, then each train in list order takes its step and keeps the index up to
+// date, and last the trains marked Verwijderd leave the list. All state lives in the trains and the
+// world; the engine only keeps buffers and the index, which stop allocating once grown.
 
 #include <cstdint>
 #include <string>

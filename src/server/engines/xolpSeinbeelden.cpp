@@ -1,6 +1,8 @@
 #include "server/engines/xolpSeinbeelden.h"
 
 #include <algorithm>
+#include <bit>
+#include <cassert>
 #include <functional>
 
 #include "base/Random.h"
@@ -73,6 +75,14 @@ std::uint8_t LampToestand(const TpSein& sein) {
   return 2;
 }
 
+SignalAspects::SignalAspects(TpCore& core) : core_(core) {
+  core_.SetSignalInputs(this);
+}
+
+SignalAspects::~SignalAspects() {
+  if (core_.GetSignalInputs() == this) core_.SetSignalInputs(nullptr);
+}
+
 void SignalAspects::AlleSeinenBijwerken() {
   if (!WalksValid()) {
     // Signals update no points, so walking all of them first finds what walking each one in
@@ -81,10 +91,39 @@ void SignalAspects::AlleSeinenBijwerken() {
     IndexRestrictions();
     for (TpSein& sein : core_.Seinen) Walk(sein);
     for (const TpWissel& wissel : core_.Wissels) points_.emplace_back(&wissel, wissel.Stand);
+    aspectReaders_.Index();
+    sectionReaders_.Index();
+    fieldReaders_.Index();
+    MarkAll();
   }
+#ifndef NDEBUG
+  CheckUntold();
+#endif
   const ClockValue now = SimClock();
-  auto walks = walks_.begin();
-  for (TpSein& sein : core_.Seinen) SeinBijwerken(sein, *walks++, now);
+  for (std::size_t word = 0; word < dirty_.size(); ++word) {
+    // Bits set while the word is being worked through lie further on: they are found here too.
+    while (dirty_[word] != 0) {
+      const int bit = std::countr_zero(dirty_[word]);
+      dirty_[word] &= dirty_[word] - 1;
+      const auto place = static_cast<std::int32_t>(word * 64 + static_cast<std::size_t>(bit));
+      passAt_ = place;
+      TpSein& sein = *signals_[static_cast<std::size_t>(place)];
+      const TpBeeld before = sein.Beeld;
+      SeinBijwerken(sein, walks_[static_cast<std::size_t>(place)], now);
+      const TpBeeld& after = sein.Beeld;
+      if (after.Veilig != before.Veilig || after.Onbeperkt != before.Onbeperkt ||
+          after.Snelheid != before.Snelheid) {
+        aspectReaders_.ForEach(&sein, [this](std::int32_t reader) { Mark(reader); });
+      }
+      // A failed lamp is repaired when its time has come.
+      if (sein.GroenDefect || sein.GeelDefect) Mark(place);
+#ifndef NDEBUG
+      Remember(static_cast<std::size_t>(place));
+#endif
+    }
+  }
+  passAt_ = -1;
+  dirty_.swap(nextDirty_);
 }
 
 void SignalAspects::Vergeten() {
@@ -92,10 +131,54 @@ void SignalAspects::Vergeten() {
   restrictionsIndexed_ = false;
 }
 
+void SignalAspects::SectionChanged(const TpMeetpunt& meetpunt) {
+  sectionReaders_.ForEach(&meetpunt, [this](std::int32_t reader) { Mark(reader); });
+}
+
+void SignalAspects::FieldChanged(const TpErlaubnis& erlaubnis) {
+  fieldReaders_.ForEach(&erlaubnis, [this](std::int32_t reader) { Mark(reader); });
+}
+
+void SignalAspects::CommandChanged(const TpSein& sein) {
+  if (const std::int32_t* place = places_.Find(&sein)) Mark(*place);
+}
+
+void SignalAspects::Mark(std::int32_t signal) {
+  const auto word = static_cast<std::size_t>(signal) / 64;
+  const std::uint64_t bit = std::uint64_t{1} << (static_cast<std::size_t>(signal) % 64);
+  if (signal <= passAt_) {
+    nextDirty_[word] |= bit;
+  } else {
+    dirty_[word] |= bit;
+  }
+}
+
+void SignalAspects::MarkAll() {
+  const std::size_t words = (signals_.size() + 63) / 64;
+  dirty_.assign(words, 0);
+  nextDirty_.assign(words, 0);
+  for (std::size_t i = 0; i < signals_.size(); ++i) Mark(static_cast<std::int32_t>(i));
+}
+
+void SignalAspects::SetRichting(TpMeetpunt& meetpunt, std::uint8_t richting) {
+  // A signal without direction field writes 0 over 0: that changes nothing for its readers.
+  if (meetpunt.Richting == richting) return;
+  meetpunt.Richting = richting;
+  SectionChanged(meetpunt);
+}
+
 void SignalAspects::DropWalks() {
+  signals_.clear();
   walks_.clear();
   sections_.clear();
   points_.clear();
+  aspectReaders_.Clear();
+  sectionReaders_.Clear();
+  fieldReaders_.Clear();
+  places_.Clear();
+  // Nothing is known to be worked out: every signal waits for the walks.
+  dirty_.clear();
+  nextDirty_.clear();
 }
 
 bool SignalAspects::WalksValid() const {
@@ -112,7 +195,32 @@ bool SignalAspects::WalksValid() const {
   return true;
 }
 
+// ---- Readers ----
+
+void SignalAspects::Readers::Clear() {
+  pairs_.clear();
+  first_.Clear();
+}
+
+void SignalAspects::Readers::Add(const void* record, std::int32_t signal) {
+  if (record != nullptr) pairs_.emplace_back(record, signal);
+}
+
+void SignalAspects::Readers::Index() {
+  std::sort(pairs_.begin(), pairs_.end(), [](const auto& a, const auto& b) {
+    if (a.first != b.first) return std::less<const void*>{}(a.first, b.first);
+    return a.second < b.second;
+  });
+  pairs_.erase(std::unique(pairs_.begin(), pairs_.end()), pairs_.end());
+  for (std::size_t i = pairs_.size(); i-- > 0;) {
+    first_.At(pairs_[i].first) = static_cast<std::int32_t>(i);
+  }
+}
+
 void SignalAspects::Walk(TpSein& sein) {
+  const auto place = static_cast<std::int32_t>(signals_.size());
+  signals_.push_back(&sein);
+  places_.At(&sein) = place;
   Walks& walks = walks_.emplace_back();
   const auto [first, last] =
       std::equal_range(restrictions_.begin(), restrictions_.end(), &sein, BySignal{});
@@ -124,6 +232,13 @@ void SignalAspects::Walk(TpSein& sein) {
   // A combined signal also looks at a distant signal in between.
   if (isMain && sein.Voorsein) {
     walks.volgendOfVoorsein = VolgendSein(*sein.Aansluiting, kMainSignal | kDistantSignal, false);
+  }
+  aspectReaders_.Add(walks.volgend, place);
+  aspectReaders_.Add(walks.volgendOfVoorsein, place);
+  if (sein.Autosein) {
+    sectionReaders_.Add(sein.Meetpunt, place);
+    if (walks.volgend != nullptr) sectionReaders_.Add(walks.volgend->Meetpunt, place);
+    fieldReaders_.Add(sein.Erlaubnis, place);
   }
   if (!isMain) return;
   SporenTotSein(*sein.Aansluiting, kMainSignal | kSpeedSign, rails_);
@@ -140,6 +255,7 @@ void SignalAspects::Walk(TpSein& sein) {
     // Rails of one section lie together: each section is looked at once.
     if (sections_.size() > walks.eersteSectie && sections_.back() == meetpunt) continue;
     sections_.push_back(meetpunt);
+    sectionReaders_.Add(meetpunt, place);
   }
   walks.eindeSecties = static_cast<std::uint32_t>(sections_.size());
 }
@@ -211,7 +327,7 @@ void SignalAspects::Automatic(TpSein& sein, const Ahead& ahead) {
     if (sein.Erlaubnis != nullptr && volgendMeetpunt != nullptr && eigenRichtingGoed &&
         volgendMeetpunt->Erlaubnis == sein.Erlaubnis &&
         volgendMeetpunt->Richting != SectionDirection(eigen)) {
-      volgendMeetpunt->Richting = SectionDirection(eigen);
+      SetRichting(*volgendMeetpunt, SectionDirection(eigen));
     }
   } else if (sein.Beeld.Veilig) {
     sein.Beeld.Veilig = false;
@@ -222,7 +338,7 @@ void SignalAspects::Automatic(TpSein& sein, const Ahead& ahead) {
   }
 
   if (eigenRichtingGoed && volgendMeetpunt != nullptr && volgendMeetpunt->Richting == 0) {
-    volgendMeetpunt->Richting = sein.ErlaubnisStand;
+    SetRichting(*volgendMeetpunt, sein.ErlaubnisStand);
   }
 }
 
@@ -253,7 +369,7 @@ void SignalAspects::TreinnummerDoorgeven(const TpSein& sein, TpMeetpunt& eigen,
   if (next->Richting == 0) {
     const TpSein* daarna = VolgendSein(*ahead.volgend->Aansluiting, kMainSignal, false);
     if (daarna == nullptr || !daarna->Autosein || daarna->Beeld.Veilig) {
-      next->Richting = sein.ErlaubnisStand;
+      SetRichting(*next, sein.ErlaubnisStand);
     }
   }
 }
@@ -347,6 +463,64 @@ std::int32_t SignalAspects::Lowest(std::size_t first, std::size_t last,
   }
   return laagste;
 }
+
+#ifndef NDEBUG
+
+SignalAspects::Seen SignalAspects::Look(std::size_t signal) const {
+  const TpSein& sein = *signals_[signal];
+  const Walks& walks = walks_[signal];
+  Seen seen;
+  seen.beeld = sein.Beeld;
+  seen.voorBeeld = sein.VoorBeeld;
+  if (walks.volgend != nullptr) seen.volgend = walks.volgend->Beeld;
+  if (walks.volgendOfVoorsein != nullptr) seen.volgendOfVoorsein = walks.volgendOfVoorsein->Beeld;
+  seen.bediening = sein.Bediening;
+  seen.groenDefect = sein.GroenDefect;
+  seen.geelDefect = sein.GeelDefect;
+  // Only an automatic signal reads its own section and the directions.
+  if (!sein.Autosein) return seen;
+  seen.eigenBezet = sein.Meetpunt != nullptr && sein.Meetpunt->Bezet;
+  seen.eigenRichting = SectionDirection(sein.Meetpunt);
+  if (walks.volgend != nullptr) seen.volgendRichting = SectionDirection(walks.volgend->Meetpunt);
+  if (sein.Erlaubnis != nullptr) seen.veldRichting = sein.Erlaubnis->Richting;
+  return seen;
+}
+
+bool SignalAspects::Same(const Seen& a, const Seen& b) {
+  auto same = [](const TpBeeld& x, const TpBeeld& y) {
+    return x.Veilig == y.Veilig && x.Onbeperkt == y.Onbeperkt && x.Snelheid == y.Snelheid;
+  };
+  return same(a.beeld, b.beeld) && same(a.voorBeeld, b.voorBeeld) && same(a.volgend, b.volgend) &&
+         same(a.volgendOfVoorsein, b.volgendOfVoorsein) && a.bediening == b.bediening &&
+         a.groenDefect == b.groenDefect && a.geelDefect == b.geelDefect &&
+         a.eigenBezet == b.eigenBezet && a.eigenRichting == b.eigenRichting &&
+         a.volgendRichting == b.volgendRichting && a.veldRichting == b.veldRichting;
+}
+
+void SignalAspects::Remember(std::size_t signal) {
+  seen_.resize(signals_.size());
+  seenBezet_.resize(sections_.size());
+  seen_[signal] = Look(signal);
+  const Walks& walks = walks_[signal];
+  for (std::uint32_t i = walks.eersteSectie; i < walks.eindeSecties; ++i) {
+    seenBezet_[i] = sections_[i]->Bezet ? 1 : 0;
+  }
+}
+
+void SignalAspects::CheckUntold() const {
+  for (std::size_t signal = 0; signal < signals_.size(); ++signal) {
+    if ((dirty_[signal / 64] >> (signal % 64) & 1) != 0 || signal >= seen_.size()) continue;
+    const TpSein& sein = *signals_[signal];
+    if ((!IsMain(sein) && !sein.Voorsein) || sein.Aansluiting == nullptr) continue;
+    assert(Same(seen_[signal], Look(signal)));
+    const Walks& walks = walks_[signal];
+    for (std::uint32_t i = walks.eersteSectie; i < walks.eindeSecties; ++i) {
+      assert(seenBezet_[i] == (sections_[i]->Bezet ? 1 : 0));
+    }
+  }
+}
+
+#endif
 
 void SignalAspects::IndexRestrictions() {
   if (restrictionsIndexed_ && restrictionCount_ == core_.Snelheidsbeperkingen.size()) return;

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "server/engines/PointerTable.h"
 #include "server/world/TpCore.h"
 #include "server/world/xolpSporen.h"
 
@@ -31,12 +32,21 @@ std::uint8_t LampToestand(const TpSein& sein);
 
 // Works out the aspects of the signals of one core. What the track walks from each signal find
 // depends only on the layout and on where the points lie, so it is kept and walked again only
-// after a point has moved: a step then costs a look at the sections of each block. The buffers
-// are kept between calls, so a step allocates nothing once they have grown to the size of the
-// area.
-class SignalAspects {
+// after a point has moved. The buffers are kept between calls, so a step allocates nothing once
+// they have grown to the size of the area.
+//
+// A signal worked out once shows the same when worked out again from the same inputs, draws no
+// random number and changes nothing else. So a pass works out only the signals whose inputs
+// changed since they were last worked out: the aspect of the next (main or distant) signal, the
+// occupation of the sections of its block, for an automatic signal the claimed directions of its
+// own and the next section and of its direction field, the signaller's command, and after a point
+// moved all of them. A signal with a failed lamp is worked out every time, as the repair comes
+// with the clock. The signals are worked out in Seinen order, each reading the others as they
+// stand at that moment, as a pass over all of them would.
+class SignalAspects : public SignalInputs {
  public:
-  explicit SignalAspects(TpCore& core) : core_(core) {}
+  explicit SignalAspects(TpCore& core);
+  ~SignalAspects() override;
   SignalAspects(const SignalAspects&) = delete;
   SignalAspects& operator=(const SignalAspects&) = delete;
 
@@ -45,8 +55,13 @@ class SignalAspects {
   // end, are left alone.
   void AlleSeinenBijwerken();
 
-  // Drops what the walks found, for a layout loaded or started anew.
+  // Drops what the walks found, for a layout loaded or started anew: every signal is worked out
+  // in the next pass.
   void Vergeten();
+
+  void SectionChanged(const TpMeetpunt& meetpunt) override;
+  void FieldChanged(const TpErlaubnis& erlaubnis) override;
+  void CommandChanged(const TpSein& sein) override;
 
   // The lowest speed of the restrictions from this signal that apply while the given next main
   // signal shows what it shows now; -1 when none applies.
@@ -68,12 +83,41 @@ class SignalAspects {
     std::uint32_t eindeBeperkingen = 0;
   };
 
+  // For each record (signal, section or direction field), the signals that read it, by place in
+  // Seinen.
+  class Readers {
+   public:
+    void Clear();
+    void Add(const void* record, std::int32_t signal);
+    // After the last Add.
+    void Index();
+    template <typename F>
+    void ForEach(const void* record, F f) const {
+      const std::int32_t* first = first_.Find(record);
+      if (first == nullptr) return;
+      for (std::size_t i = static_cast<std::size_t>(*first);
+           i < pairs_.size() && pairs_[i].first == record; ++i) {
+        f(pairs_[i].second);
+      }
+    }
+
+   private:
+    std::vector<std::pair<const void*, std::int32_t>> pairs_;
+    PointerTable first_;
+  };
+
   // True while the number of signals and the points' positions are those the walks were made
   // with.
   bool WalksValid() const;
   void DropWalks();
   void Walk(TpSein& sein);
   void SeinBijwerken(TpSein& sein, const Walks& walks, ClockValue now);
+  // The signal at this place in Seinen is worked out in this pass when the pass has not yet
+  // reached it, else in the next.
+  void Mark(std::int32_t signal);
+  void MarkAll();
+  // A signal writes the claimed direction of a section.
+  void SetRichting(TpMeetpunt& meetpunt, std::uint8_t richting);
 
   // What lies beyond a signal up to the next main signal.
   struct Ahead {
@@ -96,7 +140,8 @@ class SignalAspects {
   void IndexRestrictions();
 
   TpCore& core_;
-  std::vector<Walks> walks_;  // in Seinen order
+  std::vector<TpSein*> signals_;  // Seinen as the walks were made
+  std::vector<Walks> walks_;      // in Seinen order
   std::vector<const TpMeetpunt*> sections_;
   std::vector<std::pair<const TpWissel*, PointPosition>> points_;  // in Wissels order
   std::vector<TpRail*> rails_;
@@ -106,6 +151,32 @@ class SignalAspects {
   std::vector<const TpSnelheidsbeperking*> restrictions_;
   bool restrictionsIndexed_ = false;
   std::size_t restrictionCount_ = 0;
+
+  Readers aspectReaders_;   // by the signal whose aspect they read
+  Readers sectionReaders_;  // by the section whose occupation or direction they read
+  Readers fieldReaders_;    // by their direction field
+  PointerTable places_;     // signal -> place in Seinen
+  // Signals to work out, one bit per place in Seinen: in this pass, and in the next one.
+  std::vector<std::uint64_t> dirty_;
+  std::vector<std::uint64_t> nextDirty_;
+  std::int32_t passAt_ = -1;  // the place being worked out; -1 outside a pass
+
+#ifndef NDEBUG
+  // What each signal read and showed when it was last worked out: a signal left out of a pass
+  // must find the same, or a change went untold.
+  struct Seen {
+    TpBeeld beeld, voorBeeld, volgend, volgendOfVoorsein;
+    SignalCommand bediening = SignalCommand::Stop;
+    bool groenDefect = false, geelDefect = false, eigenBezet = false;
+    std::uint8_t eigenRichting = 0, volgendRichting = 0, veldRichting = 0;
+  };
+  Seen Look(std::size_t signal) const;
+  static bool Same(const Seen& a, const Seen& b);
+  void Remember(std::size_t signal);
+  void CheckUntold() const;
+  std::vector<Seen> seen_;
+  std::vector<std::uint8_t> seenBezet_;  // as sections_
+#endif
 };
 
 }  // namespace xolvan

@@ -1,67 +1,12 @@
 #include "server/engines/xolpTreinIndex.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "base/xolpTijd.h"
 #include "server/world/TpCore.h"
 
 namespace xolvan {
-
-// ---- PointerTable ----
-
-std::size_t PointerTable::Probe(const void* key) const {
-  // Fibonacci hashing of the address; the low bits of an address carry no information.
-  const auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(key) >> 4);
-  const std::size_t mask = buckets_.size() - 1;
-  std::size_t i = static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ull) >> 20) & mask;
-  while (buckets_[i].stamp == stamp_ && buckets_[i].key != key) i = (i + 1) & mask;
-  return i;
-}
-
-void PointerTable::Grow() {
-  std::vector<Bucket> old;
-  old.swap(buckets_);
-  buckets_.assign(old.empty() ? 64 : old.size() * 2, Bucket{});
-  const std::uint32_t oldStamp = stamp_;
-  stamp_ = 1;
-  used_ = 0;
-  for (const Bucket& b : old) {
-    if (b.stamp == oldStamp) At(b.key) = b.value;
-  }
-}
-
-std::int32_t& PointerTable::At(const void* key) {
-  if ((used_ + 1) * 2 > buckets_.size()) Grow();
-  Bucket& b = buckets_[Probe(key)];
-  if (b.stamp != stamp_) {
-    b.key = key;
-    b.value = -1;
-    b.stamp = stamp_;
-    ++used_;
-  }
-  return b.value;
-}
-
-std::int32_t* PointerTable::Find(const void* key) {
-  if (buckets_.empty()) return nullptr;
-  Bucket& b = buckets_[Probe(key)];
-  return b.stamp == stamp_ ? &b.value : nullptr;
-}
-
-const std::int32_t* PointerTable::Find(const void* key) const {
-  return const_cast<PointerTable*>(this)->Find(key);
-}
-
-void PointerTable::Clear() {
-  used_ = 0;
-  if (++stamp_ == 0) {
-    // The stamp wrapped: no old bucket may look as if it were in use.
-    for (Bucket& b : buckets_) b.stamp = 0;
-    stamp_ = 1;
-  }
-}
-
-// ---- TrainIndex ----
 
 namespace {
 
@@ -83,12 +28,93 @@ void TrainIndex::Rebuild(TpCore& core) {
   entries_.clear();
   free_.clear();
   slots_.clear();
+  freeSlots_.clear();
   ends_.Clear();
   occupied_.Clear();
   trains_.Clear();
+  fileStep_ = 0;
+  std::int32_t order = 0;
   for (TpTrein& trein : core.Treinen) {
-    if (!trein.Verwijderd) AddSlot(trein);
+    if (!trein.Verwijderd) slots_[AddSlot(trein)].order = order++;
   }
+  StartStep();
+}
+
+void TrainIndex::Bijwerken(TpCore& core) {
+  fileStep_ = 0;
+  std::int32_t order = 0;
+  for (TpTrein& trein : core.Treinen) {
+    std::int32_t s = SlotOf(trein);
+    if (trein.Verwijderd) {
+      if (s >= 0) RemoveSlot(s);
+      continue;
+    }
+    if (s < 0) {
+      s = AddSlot(trein);
+    } else {
+      // Also a new train in the place of a freed one: its slot is then filled anew here.
+      Slot& slot = slots_[s];
+      slot.trein = &trein;
+      slot.staart = trein.Staart();
+      RefileEnd(slot.front, s, kFront, trein.Rail);
+      RefileEnd(slot.tail, s, kTail, slot.staart.rail);
+      if (!OccupiedUnchanged(slot)) {
+        EmptyOccupied(s);
+        FillOccupied(s);
+      }
+    }
+    slots_[s].order = order++;
+    slots_[s].seen = step_;
+  }
+  // Trains freed while no step ran (a new game, a loaded one) are no longer in the list.
+  for (std::size_t s = 0; s < slots_.size(); ++s) {
+    if (slots_[s].trein != nullptr && slots_[s].seen != step_) {
+      RemoveSlot(static_cast<std::int32_t>(s));
+    }
+  }
+  StartStep();
+}
+
+void TrainIndex::StartStep() {
+  if (++step_ == 0) {
+    // The step counter wrapped: no entry or slot may look as if it were of the new steps.
+    for (Entry& entry : entries_) entry.step = 0;
+    for (Slot& slot : slots_) slot.seen = 0;
+    step_ = 1;
+  }
+  fileStep_ = step_;
+  filed_ = 0;
+}
+
+bool TrainIndex::SameAs(const TrainIndex& fresh) const {
+  auto live = [](const TrainIndex& index) {
+    std::size_t count = 0;
+    for (const Slot& slot : index.slots_) count += slot.trein != nullptr ? 1 : 0;
+    return count;
+  };
+  auto railOf = [](const TrainIndex& index, std::int32_t e) {
+    return e < 0 ? nullptr : index.entries_[e].rail;
+  };
+  if (live(*this) != live(fresh)) return false;
+  for (const Slot& expected : fresh.slots_) {
+    if (expected.trein == nullptr) continue;
+    const std::int32_t s = SlotOf(*expected.trein);
+    if (s < 0) return false;
+    const Slot& slot = slots_[s];
+    // Ends filed in an earlier step rank by place in the list, as after a rebuild.
+    for (const std::int32_t end : {slot.front, slot.tail}) {
+      if (end >= 0 && entries_[end].step == step_) return false;
+    }
+    if (slot.order != expected.order || slot.staart.rail != expected.staart.rail ||
+        slot.staart.position != expected.staart.position ||
+        slot.staart.direction != expected.staart.direction ||
+        railOf(*this, slot.front) != railOf(fresh, expected.front) ||
+        railOf(*this, slot.tail) != railOf(fresh, expected.tail) ||
+        OccupiedRails(slot) != fresh.OccupiedRails(expected)) {
+      return false;
+    }
+  }
+  return true;
 }
 
 void TrainIndex::Update(TpTrein& trein) {
@@ -112,10 +138,15 @@ void TrainIndex::Moved(TpTrein& trein) {
 
 void TrainIndex::Remove(const TpTrein& trein) {
   const std::int32_t s = SlotOf(trein);
-  if (s < 0) return;
+  if (s >= 0) RemoveSlot(s);
+}
+
+void TrainIndex::RemoveSlot(std::int32_t s) {
   Empty(s);
+  // Only the address: the train may already be freed.
+  trains_.Erase(slots_[s].trein);
   slots_[s].trein = nullptr;
-  *trains_.Find(&trein) = -1;
+  freeSlots_.push_back(s);
 }
 
 const TrainEnd& TrainIndex::Staart(const TpTrein& trein) const {
@@ -138,6 +169,7 @@ TrainAhead TrainIndex::VoorliggendeTrein(const TpTrein& trein, double maxAfstand
   double afgelegd = 0;
   int emptyRails = 0;
   for (;;) {
+    candidates_.clear();
     const std::int32_t* head = ends_.Find(rail);
     for (std::int32_t e = head == nullptr ? -1 : *head; e >= 0; e = entries_[e].next) {
       const Entry& entry = entries_[e];
@@ -145,16 +177,23 @@ TrainAhead TrainIndex::VoorliggendeTrein(const TpTrein& trein, double maxAfstand
       if (other == &trein) continue;
       if ((entry.flags & kFront) != 0) {
         if (other->Richting != direction && LiesAhead(other->Positie, position, direction)) {
-          consider(std::abs(other->Positie - position) + afgelegd, other, true);
+          candidates_.push_back(
+              {Rank(entry), std::abs(other->Positie - position) + afgelegd, other, true});
         }
       } else {
         // The tail's direction points away from its train: opposite to the way it travels there.
         const TrainEnd& tail = slots_[entry.slot].staart;
         if (tail.direction != direction && LiesAhead(tail.position, position, direction)) {
-          consider(std::abs(tail.position - position) + afgelegd, other, false);
+          candidates_.push_back(
+              {Rank(entry), std::abs(tail.position - position) + afgelegd, other, false});
         }
       }
     }
+    if (candidates_.size() > 1) {
+      std::sort(candidates_.begin(), candidates_.end(),
+                [](const Candidate& a, const Candidate& b) { return a.rank > b.rank; });
+    }
+    for (const Candidate& c : candidates_) consider(c.afstand, c.trein, c.tegemoet);
     afgelegd += DistanceToEndAhead(*rail, direction, position);
     if (afgelegd > maxAfstand) return result;
     const RailDirection next = TpCore::Volgende(*TpCore::VerreAansluiting(*rail, direction));
@@ -170,9 +209,16 @@ TrainAhead TrainIndex::VoorliggendeTrein(const TpTrein& trein, double maxAfstand
 }
 
 std::int32_t TrainIndex::AddSlot(TpTrein& trein) {
-  const auto s = static_cast<std::int32_t>(slots_.size());
-  slots_.emplace_back();
-  slots_.back().trein = &trein;
+  std::int32_t s;
+  if (freeSlots_.empty()) {
+    s = static_cast<std::int32_t>(slots_.size());
+    slots_.emplace_back();
+  } else {
+    s = freeSlots_.back();
+    freeSlots_.pop_back();
+    slots_[s] = Slot{};
+  }
+  slots_[s].trein = &trein;
   trains_.At(&trein) = s;
   Fill(s);
   return s;
@@ -180,25 +226,21 @@ std::int32_t TrainIndex::AddSlot(TpTrein& trein) {
 
 void TrainIndex::Fill(std::int32_t s) {
   TpTrein& trein = *slots_[s].trein;
-  const TrainEnd staart = trein.Staart();
-  slots_[s].staart = staart;
-  if (trein.Rail != nullptr) {
-    const std::int32_t front = NewEntry(s, kFront);
-    Link(ends_, front, trein.Rail);
-    slots_[s].front = front;
-  }
-  if (staart.rail != nullptr) {
-    const std::int32_t tail = NewEntry(s, kTail);
-    Link(ends_, tail, staart.rail);
-    slots_[s].tail = tail;
-  }
-  const std::size_t count = trein.BezetteRails.size();
+  slots_[s].staart = trein.Staart();
+  RefileEnd(slots_[s].front, s, kFront, trein.Rail);
+  RefileEnd(slots_[s].tail, s, kTail, slots_[s].staart.rail);
+  FillOccupied(s);
+}
+
+void TrainIndex::FillOccupied(std::int32_t s) {
+  const std::vector<TpRail*>& rails = slots_[s].trein->BezetteRails;
+  const std::size_t count = rails.size();
   for (std::size_t i = 0; i < count; ++i) {
     std::uint8_t flags = 0;
     if (i == 0) flags |= kFirst;
     if (i + 1 == count) flags |= kLast;
     const std::int32_t e = NewEntry(s, flags);
-    Link(occupied_, e, trein.BezetteRails[i]);
+    Link(occupied_, e, rails[i]);
     entries_[e].sameTrain = slots_[s].occupied;
     slots_[s].occupied = e;
   }
@@ -208,12 +250,42 @@ void TrainIndex::Empty(std::int32_t s) {
   Slot& slot = slots_[s];
   if (slot.front >= 0) Release(ends_, slot.front);
   if (slot.tail >= 0) Release(ends_, slot.tail);
+  slot.front = slot.tail = -1;
+  EmptyOccupied(s);
+}
+
+void TrainIndex::EmptyOccupied(std::int32_t s) {
+  Slot& slot = slots_[s];
   for (std::int32_t e = slot.occupied; e >= 0;) {
     const std::int32_t next = entries_[e].sameTrain;
     Release(occupied_, e);
     e = next;
   }
-  slot.front = slot.tail = slot.occupied = -1;
+  slot.occupied = -1;
+}
+
+bool TrainIndex::OccupiedUnchanged(const Slot& slot) const {
+  // The entries run from the tail back to the front.
+  const std::vector<TpRail*>& rails = slot.trein->BezetteRails;
+  std::size_t i = rails.size();
+  for (std::int32_t e = slot.occupied; e >= 0; e = entries_[e].sameTrain) {
+    if (i == 0 || entries_[e].rail != rails[--i]) return false;
+  }
+  return i == 0;
+}
+
+std::vector<const TpRail*> TrainIndex::OccupiedRails(const Slot& slot) const {
+  std::vector<const TpRail*> rails;
+  for (std::int32_t e = slot.occupied; e >= 0; e = entries_[e].sameTrain) {
+    rails.insert(rails.begin(), entries_[e].rail);
+  }
+  return rails;
+}
+
+std::uint64_t TrainIndex::Rank(const Entry& entry) const {
+  if (entry.step == step_) return (std::uint64_t{1} << 63) | entry.filed;
+  return static_cast<std::uint64_t>(slots_[entry.slot].order) * 2 +
+         ((entry.flags & kTail) != 0 ? 1 : 0);
 }
 
 std::int32_t TrainIndex::NewEntry(std::int32_t slot, std::uint8_t flags) {
@@ -235,6 +307,8 @@ void TrainIndex::Link(PointerTable& table, std::int32_t e, const TpRail* rail) {
   std::int32_t& head = table.At(rail);
   Entry& entry = entries_[e];
   entry.rail = rail;
+  entry.step = fileStep_;
+  entry.filed = ++filed_;
   entry.prev = -1;
   entry.next = head;
   if (head >= 0) entries_[head].prev = e;
@@ -255,6 +329,16 @@ void TrainIndex::Unlink(PointerTable& table, std::int32_t e) {
 void TrainIndex::Release(PointerTable& table, std::int32_t e) {
   Unlink(table, e);
   free_.push_back(e);
+}
+
+void TrainIndex::RefileEnd(std::int32_t& end, std::int32_t slot, std::uint8_t flag,
+                           const TpRail* rail) {
+  if (end >= 0) {
+    Refile(ends_, end, rail);
+  } else if (rail != nullptr) {
+    end = NewEntry(slot, flag);
+    Link(ends_, end, rail);
+  }
 }
 
 void TrainIndex::Refile(PointerTable& table, std::int32_t e, const TpRail* rail) {

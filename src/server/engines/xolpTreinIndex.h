@@ -2,15 +2,22 @@
 // Which trains stand on which rail, so that the train engine's look-ahead for other trains and
 // its collision check cost time in the trains near a train, not in all trains of the area.
 //
-// The engine rebuilds the index once per step, after every train's occupied rails have been
-// derived, and tells it when a train moved, changed its units or place (joining, uncoupling,
-// reversing), came into being or is to be removed. Fronts are filed under their rail as the train
-// moves; tails are computed again after every move; occupied rails follow the train's
-// BezetteRails. Once its tables have grown to the size of the area the index allocates nothing.
+// The engine brings the index up to date once per step, after every train's occupied rails have
+// been derived: only what changed since the step before is filed again. During the step it tells
+// the index when a train moved, changed its units or place (joining, uncoupling, reversing), came
+// into being or is to be removed. Fronts are filed under their rail as the train moves; tails are
+// computed again after every move; occupied rails follow the train's BezetteRails. Once its
+// tables have grown to the size of the area and its traffic the index allocates nothing.
+//
+// Where two trains ahead lie within half a metre of each other the look-ahead's answer depends on
+// the order in which it meets them. That order is kept as a rebuild would give it: the trains
+// filed during this step first, the last filed first, then the others from the end of the train
+// list, each tail before its front.
 
 #include <cstdint>
 #include <vector>
 
+#include "server/engines/PointerTable.h"
 #include "server/world/TpTrein.h"
 #include "server/world/xolpZoeken.h"
 
@@ -18,35 +25,16 @@ namespace xolvan {
 
 class TpCore;
 
-// An open-addressing table from a pointer to a number. Clearing costs nothing; the table grows
-// (and allocates) only when it holds more keys than ever before.
-class PointerTable {
- public:
-  // The value of the key, inserted as -1 when absent.
-  std::int32_t& At(const void* key);
-  // nullptr when the key is absent.
-  std::int32_t* Find(const void* key);
-  const std::int32_t* Find(const void* key) const;
-  void Clear();
-
- private:
-  struct Bucket {
-    const void* key = nullptr;
-    std::int32_t value = -1;
-    std::uint32_t stamp = 0;  // the bucket is in use when it equals the table's stamp
-  };
-  std::size_t Probe(const void* key) const;
-  void Grow();
-
-  std::vector<Bucket> buckets_;
-  std::uint32_t stamp_ = 1;
-  std::size_t used_ = 0;
-};
-
 class TrainIndex {
  public:
   // Forgets everything and takes in every train of core.Treinen that is not Verwijderd.
   void Rebuild(TpCore& core);
+  // The same index as Rebuild gives, from the one of the step before: trains that left the list
+  // or are Verwijderd go, new ones come in, and a train's ends and occupied rails are filed again
+  // only where they changed.
+  void Bijwerken(TpCore& core);
+  // True when this index answers every question as `fresh` does (a check for debug builds).
+  bool SameAs(const TrainIndex& fresh) const;
   // Takes in a train anew (or for the first time) after its units, place or occupied rails
   // changed.
   void Update(TpTrein& trein);
@@ -88,6 +76,8 @@ class TrainIndex {
     std::int32_t next = -1;  // in the chain of its rail
     std::int32_t prev = -1;
     std::int32_t sameTrain = -1;  // next occupied-rail entry of the same train
+    std::uint32_t step = 0;       // filed during this step when it equals step_
+    std::uint32_t filed = 0;      // order of filing within that step
     std::uint8_t flags = 0;
   };
   struct Slot {
@@ -95,25 +85,52 @@ class TrainIndex {
     std::int32_t front = -1;
     std::int32_t tail = -1;
     std::int32_t occupied = -1;
+    std::int32_t order = 0;  // place in the train list when the step began
+    std::uint32_t seen = 0;  // the step whose Bijwerken found the train in the list
     TrainEnd staart;
   };
+  // A front or tail the look-ahead found ahead, waiting to be weighed in filing order.
+  struct Candidate {
+    std::uint64_t rank;
+    double afstand;
+    TpTrein* trein;
+    bool tegemoet;
+  };
 
+  // Entries filed from now on are this step's.
+  void StartStep();
   std::int32_t AddSlot(TpTrein& trein);
   void Fill(std::int32_t slot);
+  void FillOccupied(std::int32_t slot);
   void Empty(std::int32_t slot);
+  void EmptyOccupied(std::int32_t slot);
+  void RemoveSlot(std::int32_t slot);
+  bool OccupiedUnchanged(const Slot& slot) const;
   std::int32_t NewEntry(std::int32_t slot, std::uint8_t flags);
   void Link(PointerTable& table, std::int32_t e, const TpRail* rail);
   void Unlink(PointerTable& table, std::int32_t e);
   void Release(PointerTable& table, std::int32_t e);
   void Refile(PointerTable& table, std::int32_t e, const TpRail* rail);
+  void RefileEnd(std::int32_t& end, std::int32_t slot, std::uint8_t flag, const TpRail* rail);
   std::int32_t SlotOf(const TpTrein& trein) const;
+  // Later in the look-ahead's order comes first: filed this step, then by place in the list.
+  std::uint64_t Rank(const Entry& entry) const;
+  // The rails of a slot's occupied entries, from front to tail.
+  std::vector<const TpRail*> OccupiedRails(const Slot& slot) const;
 
   std::vector<Entry> entries_;
   std::vector<std::int32_t> free_;
   std::vector<Slot> slots_;
+  std::vector<std::int32_t> freeSlots_;
   PointerTable ends_;      // rail -> first front or tail entry on it
   PointerTable occupied_;  // rail -> first occupied-rail entry on it
   PointerTable trains_;    // train -> slot
+  // Entries filed while step_ runs carry it; Rebuild and Bijwerken file with 0, as if filed
+  // before every entry of the step.
+  std::uint32_t step_ = 1;
+  std::uint32_t fileStep_ = 1;
+  std::uint32_t filed_ = 0;
+  mutable std::vector<Candidate> candidates_;
 };
 
 }  // namespace xolvan

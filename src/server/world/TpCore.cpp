@@ -174,14 +174,24 @@ bool TpCore::Trekking(double kans) const {
 
 // ---- Direction fields ----
 
+void TpCore::SeinBedienen(TpSein& sein, SignalCommand bediening) {
+  sein.Bediening = bediening;
+  if (signalInputs_ != nullptr) signalInputs_->CommandChanged(sein);
+}
+
 void TpCore::RichtingZetten(TpErlaubnis& erlaubnis, std::uint8_t richting) {
   if (erlaubnis.StandaardRichting != 0) {
     erlaubnis.Richting = richting;
     erlaubnis.Vergrendeld = true;
     erlaubnis.RichtingGewijzigd = true;
+    FieldChanged(erlaubnis);
     return;
   }
-  for (TpMeetpunt* meetpunt : erlaubnis.Meetpunten) meetpunt->Richting = richting;
+  for (TpMeetpunt* meetpunt : erlaubnis.Meetpunten) {
+    if (meetpunt->Richting == richting) continue;
+    meetpunt->Richting = richting;
+    SectionChanged(*meetpunt);
+  }
   erlaubnis.Herberekenen = true;
   erlaubnis.Vergrendeld = true;
 }
@@ -200,9 +210,14 @@ void TpCore::RichtingVrijgeven(TpErlaubnis& erlaubnis) {
     erlaubnis.Richting = erlaubnis.StandaardRichting;
     erlaubnis.Vergrendeld = false;
     erlaubnis.RichtingGewijzigd = true;
+    FieldChanged(erlaubnis);
     return;
   }
-  for (TpMeetpunt* meetpunt : erlaubnis.Meetpunten) meetpunt->Richting = 0;
+  for (TpMeetpunt* meetpunt : erlaubnis.Meetpunten) {
+    if (meetpunt->Richting == 0) continue;
+    meetpunt->Richting = 0;
+    SectionChanged(*meetpunt);
+  }
   erlaubnis.Vergrendeld = false;
   erlaubnis.Herberekenen = true;
 }
@@ -226,6 +241,7 @@ void TpCore::BezetBepalen(TpMeetpunt& meetpunt) {
   meetpunt.Bezet = bezet;
   if (bezet == old) return;
   meetpunt.Gewijzigd = true;
+  SectionChanged(meetpunt);
   TpErlaubnis* erlaubnis = meetpunt.Erlaubnis;
   if (erlaubnis != nullptr) erlaubnis->Herberekenen = true;
   if (!bezet) {

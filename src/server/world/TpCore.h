@@ -44,6 +44,19 @@ struct RailDirection {
   std::uint8_t direction = 0;
 };
 
+// Told by the core when something a signal's aspect is worked out from changes outside the aspect
+// pass itself, so that the pass works out only the signals that read it.
+class SignalInputs {
+ public:
+  virtual ~SignalInputs() = default;
+  // The section's occupation or claimed direction.
+  virtual void SectionChanged(const TpMeetpunt& meetpunt) = 0;
+  // The direction field's direction.
+  virtual void FieldChanged(const TpErlaubnis& erlaubnis) = 0;
+  // The signaller's command to the signal.
+  virtual void CommandChanged(const TpSein& sein) = 0;
+};
+
 class TpCore {
  public:
   explicit TpCore(TpMeldingen* sendMsg = nullptr);
@@ -143,6 +156,12 @@ class TpCore {
   // Called when the signaller throws a point the technician is working at, after the point has
   // failed for good: the technician's side opens his phone call and sets him free.
   std::function<void(TpWissel&)> onTechnicianHurt;
+
+  // Whom the core tells about changed signal inputs; nullptr: nobody.
+  void SetSignalInputs(SignalInputs* watcher) { signalInputs_ = watcher; }
+  SignalInputs* GetSignalInputs() const { return signalInputs_; }
+  // The signaller's command to a signal.
+  void SeinBedienen(TpSein& sein, SignalCommand bediening);
 
   // Direction fields.
   void RichtingZetten(TpErlaubnis& erlaubnis, std::uint8_t richting);
@@ -261,6 +280,14 @@ class TpCore {
   mutable NameIndex<TpVerschijnPunt> entriesByName_;
   std::vector<std::pair<TpVerschijnPunt*, TpVerschijnPunt>> entryPointsAsLoaded_;
   std::uint32_t trainRound_ = 1;
+  SignalInputs* signalInputs_ = nullptr;
+
+  void SectionChanged(const TpMeetpunt& meetpunt) const {
+    if (signalInputs_ != nullptr) signalInputs_->SectionChanged(meetpunt);
+  }
+  void FieldChanged(const TpErlaubnis& erlaubnis) const {
+    if (signalInputs_ != nullptr) signalInputs_->FieldChanged(erlaubnis);
+  }
 };
 
 }  // namespace xolvan

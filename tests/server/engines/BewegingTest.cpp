@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -310,6 +311,91 @@ TEST(TreinIndex, FindsTheSameTrainAheadAsTheTrackSearch) {
     for (TpTrein& t : world.core.Treinen) t.Herberekenen();
   }
   EXPECT_GE(seen, 6);
+}
+
+// Brought up to date from the step before, the index answers as one rebuilt from the train list,
+// whatever happened to the trains between two steps.
+TEST(TreinIndex, BroughtUpToDateItAnswersAsARebuiltOne) {
+  struct Case {
+    const char* name;
+    std::function<void(TrainWorld&)> change;
+  };
+  const Case cases[] = {
+      {"the trains move on, some onto the next rail",
+       [](TrainWorld& w) {
+         for (TpTrein& t : w.core.Treinen) t.Positie += t.Richting == 0 ? 45 : -45;
+       }},
+      {"a train enters first in the list", [](TrainWorld& w) { w.Train({"E"}, "a1", 300); }},
+      {"a train is joined into another",
+       [](TrainWorld& w) { w.core.Treinen.front().Verwijderd = true; }},
+      {"a train is freed",
+       [](TrainWorld& w) { w.core.RemoveTrain(*std::next(w.core.Treinen.begin())); }},
+      {"a train gets more units and turns",
+       [](TrainWorld& w) {
+         TpTrein& t = w.core.Treinen.back();
+         t.Wagons.push_back({w.core.ZoekWagon("C"), false});
+         t.Keren(false);
+       }},
+      {"every train is freed and others come",
+       [](TrainWorld& w) {
+         while (!w.core.Treinen.empty()) w.core.RemoveTrain(w.core.Treinen.front());
+         w.Train({"E", "C"}, "a2", 100);
+         w.Train({"E"}, "a2", 400, 1);
+       }},
+  };
+  TrainWorld world(kLine);
+  world.Train({"E", "C", "C"}, "a1", 500);
+  world.Train({"E"}, "a1", 700, 1);
+  world.Train({"D", "C"}, "a2", 60);
+  world.Train({"E", "C"}, "a2", 200, 1);
+  TrainIndex index;
+  index.Rebuild(world.core);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.change(world);
+    for (TpTrein& t : world.core.Treinen) {
+      if (!t.Verwijderd) t.Herberekenen();
+    }
+    index.Bijwerken(world.core);
+    TrainIndex fresh;
+    fresh.Rebuild(world.core);
+    EXPECT_TRUE(index.SameAs(fresh));
+    for (const TpTrein& t : world.core.Treinen) {
+      if (t.Verwijderd) continue;
+      const TrainAhead expected = fresh.VoorliggendeTrein(t, 250);
+      const TrainAhead found = index.VoorliggendeTrein(t, 250);
+      EXPECT_EQ(found.trein, expected.trein);
+      EXPECT_EQ(found.afstand, expected.afstand);
+      EXPECT_EQ(found.tegemoet, expected.tegemoet);
+    }
+    // During the step the index follows the moves on its own.
+    for (TpTrein& t : world.core.Treinen) {
+      if (t.Verwijderd) continue;
+      t.Positie += t.Richting == 0 ? 30 : -30;
+      index.Moved(t);
+    }
+  }
+}
+
+// Two trains ahead within half a metre: the look-ahead weighs them in the order a rebuild files
+// them, from the end of the train list, also when the index was brought up to date instead.
+TEST(TreinIndex, TrainsAheadAtNearlyTheSameDistanceAreWeighedInFilingOrder) {
+  TrainWorld world(kLine);
+  TpTrein& behind = world.Train({"E"}, "a1", 100);
+  // Coming the other way, their fronts 200.6 and 200.8 m ahead; the nearer entered first.
+  world.Train({"E"}, "a1", 300.6, 1);
+  const TpTrein& farther = world.Train({"E"}, "a1", 300.8, 1);
+  TrainIndex index;
+  index.Rebuild(world.core);
+  // 200.6 is weighed first and rounds to 201; 200.8 is less than that and takes its place.
+  const TrainAhead rebuilt = index.VoorliggendeTrein(behind, 250);
+  EXPECT_EQ(rebuilt.trein, &farther);
+  EXPECT_EQ(rebuilt.afstand, 201);
+  for (TpTrein& t : world.core.Treinen) t.Herberekenen();
+  index.Bijwerken(world.core);
+  const TrainAhead updated = index.VoorliggendeTrein(behind, 250);
+  EXPECT_EQ(updated.trein, &farther);
+  EXPECT_EQ(updated.afstand, 201);
 }
 
 TEST(TreinIndex, BothSearchesEndAtADeadEndInsteadOfTurningBack) {

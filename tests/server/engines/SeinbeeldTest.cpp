@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -95,7 +97,7 @@ TEST(Seinbeelden, ControlledSignalFollowsItsCommandAndTheBlock) {
     TickWorld w(LineArea());
     w.Start();
     for (const char* rail : c.occupied) w.trains.occupied.push_back(&w.Rail(rail));
-    w.Sein("S1").Bediening = c.bediening;
+    w.core.SeinBedienen(w.Sein("S1"), c.bediening);
     w.Steps(1);
     EXPECT_EQ(Show(w.Sein("S1").Beeld), Show(c.expected));
   }
@@ -104,11 +106,11 @@ TEST(Seinbeelden, ControlledSignalFollowsItsCommandAndTheBlock) {
 TEST(Seinbeelden, ControlledSignalKeepsProceedWhenTheTrainEntersItsBlock) {
   TickWorld w(LineArea());
   w.Start();
-  w.Sein("S1").Bediening = SignalCommand::Proceed;
+  w.core.SeinBedienen(w.Sein("S1"), SignalCommand::Proceed);
   EXPECT_EQ(w.Steps(1), Messages{"s:S1,g"});
   w.trains.occupied = {&w.Rail("b")};
   EXPECT_EQ(w.Steps(1), Messages{"m:B,b,"});
-  w.Sein("S1").Bediening = SignalCommand::Stop;
+  w.core.SeinBedienen(w.Sein("S1"), SignalCommand::Stop);
   EXPECT_EQ(w.Steps(1), Messages{"s:S1,r"});
 }
 
@@ -192,14 +194,14 @@ TEST(Seinbeelden, DistantSignalsRepeatTheNextMainSignal) {
   w.Start();
   EXPECT_EQ(Show(w.Sein("V0").VoorBeeld), "stop");
   EXPECT_EQ(Show(w.Sein("S2").VoorBeeld), "stop");
-  w.Sein("S1").Bediening = SignalCommand::Proceed;
-  w.Sein("S3").Bediening = SignalCommand::Proceed;
+  w.core.SeinBedienen(w.Sein("S1"), SignalCommand::Proceed);
+  w.core.SeinBedienen(w.Sein("S3"), SignalCommand::Proceed);
   w.Steps(1);
   // One step is enough: later signals in the list read the aspects of earlier ones.
   EXPECT_EQ(Show(w.Sein("V0").VoorBeeld), "proceed 100");
   EXPECT_EQ(Show(w.Sein("S2").VoorBeeld), "proceed");
   EXPECT_EQ(LampToestand(w.Sein("S2")), 0);
-  w.Sein("S3").Bediening = SignalCommand::Stop;
+  w.core.SeinBedienen(w.Sein("S3"), SignalCommand::Stop);
   w.Steps(1);
   EXPECT_EQ(LampToestand(w.Sein("S2")), 1);
 }
@@ -217,7 +219,7 @@ TEST(Seinbeelden, CombinedSignalShowsProceedWhenADistantSignalFollows) {
 TEST(Seinbeelden, BoardsAndPermanentStopSignsAreNeverUpdated) {
   TickWorld w(LineArea({"b S3 0 H0 0"}));
   w.Start();
-  w.Sein("S3").Bediening = SignalCommand::Proceed;
+  w.core.SeinBedienen(w.Sein("S3"), SignalCommand::Proceed);
   w.Steps(20);
   EXPECT_EQ(Show(w.Sein("S3").Beeld), "stop") << "a 0 km/h restriction while H0 shows stop";
   EXPECT_EQ(Show(w.Sein("H0").Beeld), "stop");
@@ -253,7 +255,7 @@ TEST(Seinbeelden, ControlledSignalLooksAtTheRouteThePointsLieInNow) {
   // 21: its aspect follows every throw of point 1, there and back.
   TickWorld w(DoubleTrackArea());
   w.Start();
-  w.Sein("11").Bediening = SignalCommand::Proceed;
+  w.core.SeinBedienen(w.Sein("11"), SignalCommand::Proceed);
   TpWissel& wissel = *w.core.ZoekWissel("1");
   const struct {
     const char* name;
@@ -273,23 +275,105 @@ TEST(Seinbeelden, ControlledSignalLooksAtTheRouteThePointsLieInNow) {
     EXPECT_EQ(Show(w.Sein("11").Beeld), t.expected);
   }
   // With the crossover's far side occupied the signal no longer clears over it.
-  w.Sein("11").Bediening = SignalCommand::Stop;
+  w.core.SeinBedienen(w.Sein("11"), SignalCommand::Stop);
   w.trains.occupied = {&w.Rail("r2b")};
   {
     ScriptedRandom draws({0.0, 0.5});
     ASSERT_TRUE(w.core.WisselOmzetten(wissel, PointPosition::Diverging));
   }
   w.Steps(50);
-  w.Sein("11").Bediening = SignalCommand::Proceed;
+  w.core.SeinBedienen(w.Sein("11"), SignalCommand::Proceed);
   w.Steps(1);
   EXPECT_EQ(Show(w.Sein("11").Beeld), "stop");
+}
+
+// A pass works out only the signals whose inputs changed: it must come to what working out every
+// signal in every step comes to, the same reports in the same order, the same aspects, lamps and
+// claimed directions, and the same random draws. Both worlds get the same trains, commands,
+// point throws and claims, chosen by a fixed sequence; the second forgets all it knows each step.
+TEST(Seinbeelden, WorkingOutOnlyChangedSignalsShowsWhatWorkingOutAllShows) {
+  TickWorld lean(DoubleTrackArea());
+  TickWorld full(DoubleTrackArea());
+  std::uint32_t sequence = 20261217;
+  auto choose = [&sequence](std::uint32_t n) {
+    sequence = sequence * 1664525u + 1013904223u;
+    return (sequence >> 8) % n;
+  };
+  const char* const rails[] = {"r1z", "r1a", "r1b", "r1c", "r2a", "r2b", "r2c", "rx"};
+  const char* const controlled[] = {"11", "22", "24"};
+  const SignalCommand commands[] = {SignalCommand::Stop, SignalCommand::Proceed,
+                                    SignalCommand::ProceedOntoOccupiedTrack};
+  const char* const fields[] = {"E1", "E2"};
+  std::uint64_t seed = 1;
+  for (TickWorld* w : {&lean, &full}) {
+    w->core.SeinStoringKans = 0.05;
+    SeedRandom(seed);
+    w->Start();
+  }
+  for (int step = 0; step < 3000; ++step) {
+    const std::uint32_t what = choose(12);
+    const std::uint32_t which = choose(8);
+    const std::uint32_t how = choose(3);
+    ++seed;
+    const ClockValue now = SimClock();
+    std::vector<std::string> reports[2];
+    for (int i = 0; i < 2; ++i) {
+      TickWorld& w = i == 0 ? lean : full;
+      SetSimClock(now);
+      SeedRandom(seed);
+      if (what < 3) {
+        // A train comes onto a rail or leaves it.
+        TpRail* rail = &w.Rail(rails[which]);
+        std::vector<TpRail*>& occupied = w.trains.occupied;
+        const auto at = std::find(occupied.begin(), occupied.end(), rail);
+        if (at == occupied.end()) {
+          occupied.push_back(rail);
+        } else {
+          occupied.erase(at);
+        }
+      } else if (what < 6) {
+        w.core.SeinBedienen(w.Sein(controlled[which % 3]), commands[how]);
+      } else if (what == 6) {
+        TpWissel& wissel = *w.core.ZoekWissel("1");
+        w.core.WisselOmzetten(wissel, wissel.DoelStand == PointPosition::Straight
+                                          ? PointPosition::Diverging
+                                          : PointPosition::Straight);
+      } else if (what == 7) {
+        TpErlaubnis& veld = *w.core.ZoekErlaubnis(fields[which % 2]);
+        if (how == 0) {
+          w.core.RichtingVrijgeven(veld);
+        } else {
+          w.core.RichtingZetten(veld, static_cast<std::uint8_t>(how));
+        }
+      }
+      if (i == 1) w.stap.Seinbeelden().Vergeten();
+      reports[i] = w.Steps(1);
+    }
+    ASSERT_EQ(reports[0], reports[1]) << "step " << step;
+    // Every field: a stop aspect keeps the speed that a later restriction compares with.
+    auto raw = [](const TpBeeld& b) {
+      return std::to_string(b.Veilig) + std::to_string(b.Onbeperkt) + std::to_string(b.Snelheid);
+    };
+    auto seinen = full.core.Seinen.begin();
+    for (const TpSein& sein : lean.core.Seinen) {
+      const TpSein& other = *seinen++;
+      ASSERT_EQ(raw(sein.Beeld), raw(other.Beeld)) << sein.Naam << " step " << step;
+      ASSERT_EQ(raw(sein.VoorBeeld), raw(other.VoorBeeld)) << sein.Naam << " step " << step;
+      ASSERT_EQ(sein.GroenDefect, other.GroenDefect) << sein.Naam << " step " << step;
+      ASSERT_EQ(sein.GeelDefect, other.GeelDefect) << sein.Naam << " step " << step;
+    }
+    auto meetpunten = full.core.Meetpunten.begin();
+    for (const TpMeetpunt& meetpunt : lean.core.Meetpunten) {
+      ASSERT_EQ(meetpunt.Richting, (meetpunten++)->Richting) << meetpunt.Naam << " step " << step;
+    }
+  }
 }
 
 TEST(Lampstoringen, MainSignalWithFailedGreenLampShowsStopUntilRepaired) {
   TickWorld w(LineArea());
   w.Start();
   w.core.SeinStoringKans = 0.00025;
-  w.Sein("S1").Bediening = SignalCommand::Proceed;
+  w.core.SeinBedienen(w.Sein("S1"), SignalCommand::Proceed);
   {
     // S1 switches green on and its lamp fails, repaired after 600 + round(0.5 * 600) seconds;
     // V0 switches green on as well and keeps its lamp.
@@ -314,7 +398,7 @@ TEST(Lampstoringen, CombinedSignalWithFailedGreenLampShowsCaution) {
   TickWorld w(LineArea());
   w.Start();
   w.core.SeinStoringKans = 0.00025;
-  w.Sein("S3").Bediening = SignalCommand::Proceed;
+  w.core.SeinBedienen(w.Sein("S3"), SignalCommand::Proceed);
   {
     // S3 switches green on (no failure), then S2 turns from yellow to green and fails.
     ScriptedRandom draws({0.9, 0.0, 0.0});
@@ -331,10 +415,10 @@ TEST(Lampstoringen, CombinedSignalWithFailedGreenLampShowsCaution) {
 TEST(Lampstoringen, CombinedSignalWithFailedYellowLampShowsStop) {
   TickWorld w(LineArea());
   w.Start();
-  w.Sein("S3").Bediening = SignalCommand::Proceed;
+  w.core.SeinBedienen(w.Sein("S3"), SignalCommand::Proceed);
   w.Steps(1);
   w.core.SeinStoringKans = 0.00025;
-  w.Sein("S3").Bediening = SignalCommand::Stop;
+  w.core.SeinBedienen(w.Sein("S3"), SignalCommand::Stop);
   {
     // S3 turns red (a red lamp never fails), S2 turns from green to yellow and that lamp fails;
     // it is repaired after 600 + round(0.99 * 600) seconds.
@@ -353,7 +437,7 @@ TEST(Lampstoringen, DistantSignalFailureIsNotReported) {
   TickWorld w(LineArea());
   w.Start();
   w.core.SeinStoringKans = 0.00025;
-  w.Sein("S1").Bediening = SignalCommand::Proceed;
+  w.core.SeinBedienen(w.Sein("S1"), SignalCommand::Proceed);
   {
     ScriptedRandom draws({0.9, 0.0, 0.5});  // S1 keeps its lamp, V0 loses green
     EXPECT_EQ(w.Steps(1), Messages{"s:S1,g"});
@@ -370,8 +454,8 @@ TEST(Lampstoringen, NoFailuresWithoutFailureMode) {
   w.Start();
   w.core.SeinStoringKans = 1;
   w.core.ZonderStoringen = true;
-  w.Sein("S1").Bediening = SignalCommand::Proceed;
-  w.Sein("S3").Bediening = SignalCommand::Proceed;
+  w.core.SeinBedienen(w.Sein("S1"), SignalCommand::Proceed);
+  w.core.SeinBedienen(w.Sein("S3"), SignalCommand::Proceed);
   EXPECT_EQ(w.Steps(1), (Messages{"s:S3,g", "s:S1,g"}));
   w.Steps(10);
   for (const char* naam : {"S1", "S2", "S3", "V0"}) {

@@ -110,7 +110,7 @@ TEST(Kernstap, ReportsTheChangesOfOneStepInTheFixedOrder) {
   TpOverweg& overweg = *w.core.ZoekOverweg("OW1");
   overweg.Toestand = CrossingState::BarriersLowering;
   overweg.Tijd = SimClock() - 1;
-  w.Sein("22").Bediening = SignalCommand::ProceedOntoOccupiedTrack;
+  w.core.SeinBedienen(w.Sein("22"), SignalCommand::ProceedOntoOccupiedTrack);
   w.Meetpunt("2B").Blokkade = true;
   {
     ScriptedRandom draws({0.0, 0.5});  // movement time, no point failure
@@ -315,7 +315,7 @@ TEST(Kernstap, LeegmakenReturnsTheWorldToItsLoadedState) {
 
   w.Meetpunt("2B").Blokkade = true;
   w.Meetpunt("2B").VastBezet = true;
-  w.Sein("22").Bediening = SignalCommand::ProceedOntoOccupiedTrack;
+  w.core.SeinBedienen(w.Sein("22"), SignalCommand::ProceedOntoOccupiedTrack);
   w.core.ZoekOverweg("OW1")->Toestand = CrossingState::Closed;
   w.core.ZoekErlaubnis("E1")->Richting = 2;
   w.core.Punctualiteit = 1;
