@@ -3,6 +3,7 @@
 
 #include "base/Errors.h"
 #include "base/Random.h"
+#include "client/windows/HandelingOmschrijving.h"
 #include "host/TxolvanMain.h"
 #include "server/world/TpCore.h"
 #include "server/world/xolpFouten.h"
@@ -282,8 +283,8 @@ void TxolvanMain::ExecuteEvent(const OpnameGebeurtenis& g) {
       if (OnOpnameMarkering) OnOpnameMarkering(g.soort);
       break;
     case OpnameSoort::Handeling: {
-      ReplayMessage("Opname: " + g.tekst);
       const std::optional<Handeling> handeling = HandelingLezen(g.tekst);
+      ReplayMessage("Opname: " + (handeling ? HandelingOmschrijving(*handeling) : g.tekst));
       if (!handeling || !client_.Handelen(*handeling)) {
         ReplayMessage("Opname: dit kon niet worden gedaan; het spel kan vanaf hier afwijken.");
       }

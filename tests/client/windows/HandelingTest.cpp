@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "client/windows/Handeling.h"
+#include "client/windows/HandelingOmschrijving.h"
 
 namespace xolvan::test {
 namespace {
@@ -77,6 +78,31 @@ TEST(Handeling, LinesThatAreNoActionAreRefused) {
                             "procesplan PPFrame0 bewerkt nu",
                             "procesplan PPFrame0 automatisch x"}) {
     EXPECT_FALSE(HandelingLezen(regel).has_value()) << '"' << regel << '"';
+  }
+}
+
+// A replay tells the player what was done in the words of the windows: an answer by its sentence,
+// with what was typed in place of its dots.
+TEST(Handeling, IsToldInTheWordsOfTheWindows) {
+  const struct {
+    const char* regel;
+    const char* omschrijving;
+  } cases[] = {
+      {"opnemen t 2416", "gesprek met trein 2416 aangenomen"},
+      {"bellen r", "de storingsdienst gebeld"},
+      {"antwoord 0 kmb", "\"Klaarmelding ontvangen! Over en sluiten.\""},
+      {"antwoord 1 ra,", "\"Sla het huidige dienstregelingpunt over. Over.\""},
+      {"antwoord 1 ra,Vnb", "\"Sla dienstregelingpunt Vnb over. Over.\""},
+      {"antwoord 0 stsp,20", "\"Aanwijzing STS-passage verstrekken 20 Over.\""},
+      {"antwoord 2 rl,4711", "\"rl,4711\""},
+      {"bediening W1 aan", "bediening van wissel W1 verhinderd"},
+      {"procesplan PPFrame0 voernu    2161  A  06:05   20   2  ",
+       "planregel nu uitgevoerd: 2161 A 06:05 20 2"},
+  };
+  for (const auto& c : cases) {
+    const std::optional<Handeling> h = HandelingLezen(c.regel);
+    ASSERT_TRUE(h) << c.regel;
+    EXPECT_EQ(HandelingOmschrijving(*h), c.omschrijving) << c.regel;
   }
 }
 
