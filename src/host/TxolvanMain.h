@@ -278,6 +278,8 @@ class TxolvanMain {
   // An action in a window of the signal box, noted when the player took it.
   void NoteAction(const Handeling& handeling);
   void ExecuteDueEvents();
+  // Takes the replay's next event and runs it as part of the replay.
+  void ExecuteNextEvent();
   // The events the record placed within the wait of the message just sent; true when any ran.
   bool ExecuteNestedEvents();
   // Whether the replay's next event may run now: its step has come, and when it came within a

@@ -172,19 +172,24 @@ bool TxolvanMain::NextEventDue(bool inWait) const {
   return *g.bericht <= OpnameBericht();
 }
 
+void TxolvanMain::ExecuteNextEvent() {
+  // The event is taken before it runs, so that the answers it asks for come next.
+  const OpnameGebeurtenis g = afspelen_->gebeurtenissen[afspeelIndex_++];
+  const bool was = inAfspelen_;
+  inAfspelen_ = true;
+  try {
+    ExecuteEvent(g);
+  } catch (...) {
+    inAfspelen_ = was;
+    throw;
+  }
+  inAfspelen_ = was;
+}
+
 bool TxolvanMain::ExecuteNestedEvents() {
   bool ran = false;
   while (NextEventDue(true)) {
-    const OpnameGebeurtenis g = afspelen_->gebeurtenissen[afspeelIndex_++];
-    const bool was = inAfspelen_;
-    inAfspelen_ = true;
-    try {
-      ExecuteEvent(g);
-    } catch (...) {
-      inAfspelen_ = was;
-      throw;
-    }
-    inAfspelen_ = was;
+    ExecuteNextEvent();
     ran = true;
   }
   return ran;
@@ -195,18 +200,7 @@ void TxolvanMain::ExecuteDueEvents() {
   // the next events to the replay loop that is already running; those of the wait itself come
   // through the pump.
   if (inAfspelen_) return;
-  while (NextEventDue(false)) {
-    // The event is taken before it runs, so that the answers it asks for come next.
-    const OpnameGebeurtenis g = afspelen_->gebeurtenissen[afspeelIndex_++];
-    inAfspelen_ = true;
-    try {
-      ExecuteEvent(g);
-    } catch (...) {
-      inAfspelen_ = false;
-      throw;
-    }
-    inAfspelen_ = false;
-  }
+  while (NextEventDue(false)) ExecuteNextEvent();
 }
 
 void TxolvanMain::ExecuteEventsInFastForward() {

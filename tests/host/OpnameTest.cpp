@@ -145,6 +145,12 @@ TEST(OpnameHash, IsTheContentsFnv1aInHexAndNothingForAMissingFile) {
   EXPECT_EQ(InhoudHash(dir.File("weg")), std::nullopt);
 }
 
+// How a record is watched: through the step timer at a speed, or headless as fast as it goes.
+struct Weergave {
+  const char* name;
+  int speed;  // 0: headless
+};
+
 class OpnameHostTest : public HostTest {
  protected:
   OpnameHostTest() {
@@ -161,14 +167,27 @@ class OpnameHostTest : public HostTest {
     }
   }
 
+  // Replays the record from its file the way `w` watches it, with the channel emptied first.
+  void Replay(const Weergave& w) {
+    channel.clear();
+    if (w.speed == 0) {
+      Opname gelezen;
+      ASSERT_EQ(OpnameBestandLezen(recordPath, gelezen), std::nullopt);
+      ASSERT_EQ(host.BeginReplay(gelezen, OpnameMap(recordPath)), std::nullopt);
+      host.RunReplay();
+      return;
+    }
+    host.SetSpeed(w.speed);
+    view.fileAnswers.push_back(recordPath);
+    host.ReplayCommand();
+    ASSERT_TRUE(host.Replaying());
+    for (int i = 0; i < 5000 && host.Replaying(); ++i) RunTimer(1, 100);
+    // The replay ends paused where the record was written.
+    EXPECT_TRUE(host.Gepauzeerd);
+  }
+
   std::vector<std::string> channel;
   std::string recordPath = dir.File("spel.xvr");
-};
-
-// How a record is watched: through the step timer at a speed, or headless as fast as it goes.
-struct Weergave {
-  const char* name;
-  int speed;  // 0: headless
 };
 
 // The game is played through the step timer at speed 10, in batches of uneven size, with typed
@@ -221,21 +240,7 @@ TEST_F(OpnameHostTest, AReplayAtAnySpeedSendsTheSameMessagesAsTheGame) {
   for (const Weergave& w : {Weergave{"speed 1", 1}, Weergave{"speed 3", 3},
                             Weergave{"speed 10", 10}, Weergave{"headless", 0}}) {
     SCOPED_TRACE(w.name);
-    channel.clear();
-    if (w.speed == 0) {
-      Opname gelezen;
-      ASSERT_EQ(OpnameBestandLezen(recordPath, gelezen), std::nullopt);
-      ASSERT_EQ(host.BeginReplay(gelezen, OpnameMap(recordPath)), std::nullopt);
-      host.RunReplay();
-    } else {
-      host.SetSpeed(w.speed);
-      view.fileAnswers.push_back(recordPath);
-      host.ReplayCommand();
-      ASSERT_TRUE(host.Replaying());
-      for (int i = 0; i < 5000 && host.Replaying(); ++i) RunTimer(1, 100);
-      // The replay ends paused where the record was written.
-      EXPECT_TRUE(host.Gepauzeerd);
-    }
+    Replay(w);
     EXPECT_FALSE(host.Replaying());
     EXPECT_EQ(channel, played);
     EXPECT_EQ(OpnameTekst(host.HuidigeOpname()), OpnameTekst(opname));
@@ -271,18 +276,7 @@ TEST_F(OpnameHostTest, EventsWithinACommandsWaitAreReplayedWithinIt) {
 
   for (const Weergave& w : {Weergave{"headless", 0}, Weergave{"speed 3", 3}}) {
     SCOPED_TRACE(w.name);
-    channel.clear();
-    if (w.speed == 0) {
-      Opname gelezen;
-      ASSERT_EQ(OpnameBestandLezen(recordPath, gelezen), std::nullopt);
-      ASSERT_EQ(host.BeginReplay(gelezen, OpnameMap(recordPath)), std::nullopt);
-      host.RunReplay();
-    } else {
-      host.SetSpeed(w.speed);
-      view.fileAnswers.push_back(recordPath);
-      host.ReplayCommand();
-      for (int i = 0; i < 5000 && host.Replaying(); ++i) RunTimer(1, 100);
-    }
+    Replay(w);
     EXPECT_EQ(channel, played);
     EXPECT_EQ(OpnameTekst(host.HuidigeOpname()), OpnameTekst(opname));
   }

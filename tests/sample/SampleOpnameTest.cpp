@@ -22,24 +22,13 @@
 namespace xolvan::test {
 namespace {
 
-struct SampleHost {
+// The sample's host, with every message on the channel kept.
+struct SampleHost : QuietHost {
   explicit SampleHost(std::vector<std::string>& channel) {
     host.OnKanaalBericht = [&channel](bool naarServer, const std::string& bericht) {
       channel.push_back((naarServer ? "> " : "< ") + bericht);
     };
   }
-
-  std::vector<std::uint8_t> SavedBytes() {
-    TempDir tmp;
-    EXPECT_TRUE(host.SaveGame(tmp.File("spel.xvo")));
-    return ReadAllBytes(tmp.File("spel.xvo"));
-  }
-
-  RecordingGebruiker gebruiker;
-  QuietView view;
-  StoppedClock klok;
-  SilentSound geluid;
-  TxolvanMain host{HostPorts{gebruiker, view, klok, geluid}};
 };
 
 // The signaller at the windows: the call list, the conversation and its input dialogs, bound to

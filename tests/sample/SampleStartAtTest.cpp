@@ -23,7 +23,7 @@ namespace {
 
 constexpr ClockValue kEight = MakeClock(8, 0, 0);
 
-class SampleGame {
+class SampleGame : public QuietHost {
  public:
   SampleGame() {
     const char* folder = std::getenv("XOLVAN_SAMPLE_DIR");
@@ -57,18 +57,6 @@ class SampleGame {
     }
     return treinen;
   }
-
-  std::vector<std::uint8_t> SavedBytes() {
-    TempDir tmp;
-    EXPECT_TRUE(host.SaveGame(tmp.File("spel.xvo")));
-    return ReadAllBytes(tmp.File("spel.xvo"));
-  }
-
-  RecordingGebruiker gebruiker;
-  QuietView view;
-  StoppedClock klok;
-  SilentSound geluid;
-  TxolvanMain host{HostPorts{gebruiker, view, klok, geluid}};
 
  private:
   std::string dir_;
