@@ -82,7 +82,9 @@ void TvClient::Note(const Handeling& handeling) {
 }
 
 bool TvClient::Handelen(const Handeling& h) {
-  TvWissel* wissel = model_ ? model_->FindPointExact(h.naam) : nullptr;
+  const auto punt = [&]() -> TvWissel* {
+    return model_ ? model_->FindPointExact(h.naam) : nullptr;
+  };
   switch (h.soort) {
     case HandelingSoort::Bellen:
       return gesprek_.BeginCall(h.partij);
@@ -103,21 +105,27 @@ bool TvClient::Handelen(const Handeling& h) {
       logica_.TreinnummerWijzigen(*meetpunt, h.tekst);
       return true;
     }
-    case HandelingSoort::Wissel:
+    case HandelingSoort::Wissel: {
+      TvWissel* wissel = punt();
       if (wissel == nullptr) return false;
       Note(h);
       logica_.WisselOmleggen(wissel);
       return true;
-    case HandelingSoort::Bediening:
+    }
+    case HandelingSoort::Bediening: {
+      TvWissel* wissel = punt();
       if (wissel == nullptr || wissel->Groep == nullptr) return false;
       Note(h);
       wissel->Groep->BedieningVerhinderd = h.aan;
       return true;
-    case HandelingSoort::Rijweg:
+    }
+    case HandelingSoort::Rijweg: {
+      TvWissel* wissel = punt();
       if (wissel == nullptr) return false;
       Note(h);
       wissel->RijwegVerhinderd = h.aan;
       return true;
+    }
     case HandelingSoort::Plan: {
       ProcesplanFrame* frame = procesplan_.Frame(h.naam);
       return frame != nullptr && model_ && frame->Herhaal(h, *model_, gebruiker_);

@@ -135,12 +135,6 @@ bool GesprekVenster::Call(const TvMessageWie& wie) {
   return true;
 }
 
-bool GesprekVenster::TakeCall(const TvMessageWie& wie) {
-  if (!BeginTakeCall(wie)) return false;
-  ShowUntilClosed();
-  return true;
-}
-
 // The window rings before the call goes out, so that an answer arriving while the command waits
 // for its reply finds the conversation under way.
 bool GesprekVenster::BeginCall(const TvMessageWie& wie) {

@@ -3,7 +3,7 @@
 // driver or the repair service, shown as a log of what was said and a list of the answers the
 // signaller may give.
 //
-// How data flows: a conversation starts from the call list ("Opnemen...", TakeCall), from the
+// How data flows: a conversation starts from the call list ("Opnemen...", BeginTakeCall), from the
 // call list's "Opbellen..." or the host's "Trein bellen..." (Call). The host forwards the client
 // reader's OnOpnemen and OnBericht here; the call list forwards OnOphangen when it concerns this
 // party. A message of the other party fills the answer list for its kind; the signaller picks an
@@ -109,11 +109,11 @@ class GesprekVenster {
   // diagram) and the window is shown. Only while no conversation is going on; false when nothing
   // was started or the server refused the call.
   bool Call(const TvMessageWie& wie);
-  // The signaller answers a waiting call, already taken off the list, and the window is shown.
-  bool TakeCall(const TvMessageWie& wie);
-  // The same two without showing the window (a replay shows no windows): the conversation stays
-  // under way until Ophangen. False when nothing was started.
+  // The same without showing the window (a replay shows no windows): the conversation stays under
+  // way until Ophangen. False when nothing was started.
   bool BeginCall(const TvMessageWie& wie);
+  // The signaller answers a waiting call, already taken off the list; the call list then shows
+  // the window (ShowUntilClosed), a replay does not.
   bool BeginTakeCall(const TvMessageWie& wie);
   // Sends answer `index` of those offered, completed to `instructie`, as "Stuur bericht" does
   // after its dialog; false when that answer is not offered now.
@@ -122,8 +122,8 @@ class GesprekVenster {
   void ShowUntilClosed();
 
   // A click on an answer (-1 none), "Stuur bericht" (also a double click on an answer), and
-  // "Ophangen". The widget only has to close itself on "Ophangen": Call and TakeCall hang up as
-  // soon as ShowModal returns, however the window was closed.
+  // "Ophangen". The widget only has to close itself on "Ophangen": Call and ShowUntilClosed hang up
+  // as soon as ShowModal returns, however the window was closed.
   void SelectAnswer(int index);
   void StuurBericht();
   void Ophangen();

@@ -495,12 +495,18 @@ TEST(PlanregelBewerking, VariantListFollowsTheTracks) {
 TEST(ProcesplanFrame, NotedActionsRedoneOnAnEqualWindowGiveTheSamePlan) {
   const char* plan =
       "1 V 10:10 10:10 1 4\n2 D 10:20 10:20 1 4\n3 D 10:30 10:30 1 4\n4 D 10:40 10:40 1 4\n";
+  // The plan on a line where train 1 stands at A1 and train 2 is four minutes late; every action
+  // noted in `noted`.
+  const auto prepare = [&](VensterBaan& baan, Lines& noted) -> ProcesplanFrame& {
+    ProcesplanFrame& added = *baan.Add("west.xvp", plan);
+    baan.venster.OnHandeling = [&noted](const Handeling& h) { noted.push_back(HandelingTekst(h)); };
+    baan.Report("m:A1,b,1");
+    baan.Report("ti:2,st,240,Oost");
+    return added;
+  };
   VensterBaan speler;
-  ProcesplanFrame& frame = *speler.Add("west.xvp", plan);
   Lines noted;
-  speler.venster.OnHandeling = [&](const Handeling& h) { noted.push_back(HandelingTekst(h)); };
-  speler.Report("m:A1,b,1");
-  speler.Report("ti:2,st,240,Oost");
+  ProcesplanFrame& frame = prepare(speler, noted);
   const auto select = [&](std::size_t i) {
     VensterBaan::Paint(frame);
     frame.Selecteer(static_cast<int>(i));
@@ -530,11 +536,8 @@ TEST(ProcesplanFrame, NotedActionsRedoneOnAnEqualWindowGiveTheSamePlan) {
   EXPECT_NE(noted[4].find("|a%7Cb%25c|"), std::string::npos) << noted[4];
 
   VensterBaan replay;
-  ProcesplanFrame& kopie = *replay.Add("west.xvp", plan);
   Lines again;
-  replay.venster.OnHandeling = [&](const Handeling& h) { again.push_back(HandelingTekst(h)); };
-  replay.Report("m:A1,b,1");
-  replay.Report("ti:2,st,240,Oost");
+  ProcesplanFrame& kopie = prepare(replay, again);
   for (const std::string& regel : noted) {
     const std::optional<Handeling> h = HandelingLezen(regel);
     ASSERT_TRUE(h) << regel;

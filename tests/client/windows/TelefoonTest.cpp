@@ -316,7 +316,8 @@ TEST(Telefoon, EventsDuringTheWaitForAReplyAreKept) {
     EXPECT_EQ(lijn.gesprek.GesprekToestand(), Toestand::AntwoordVerwacht);
     EXPECT_EQ(lijn.gesprek.Answers(), Lines{"Begrepen! Over en sluiten."});
   };
-  EXPECT_TRUE(lijn.gesprek.TakeCall({"r", ""}));
+  EXPECT_TRUE(lijn.gesprek.BeginTakeCall({"r", ""}));
+  lijn.gesprek.ShowUntilClosed();
 
   // The driver replies and hangs up before the reply to the instruction is consumed.
   Telefoonlijn trein;
