@@ -148,6 +148,10 @@ struct Game {
   ConsoleSession session;
 };
 
+[[gnu::noinline]] int MeasuredStep(TxolvanMain& host) {
+  return host.RunSteps(1);
+}
+
 void BM_LijnStap(benchmark::State& state) {
   const int stations = static_cast<int>(state.range(0));
   const fs::path folder = fs::temp_directory_path() / ("xolvan-lijn-" + std::to_string(stations));
@@ -178,7 +182,7 @@ void BM_LijnStap(benchmark::State& state) {
   const long allocationsBefore = bench::AllocationCount();
   const std::clock_t begin = std::clock();
   for (auto _ : state) {
-    if (host.RunSteps(1) != 1) {
+    if (MeasuredStep(host) != 1) {
       state.SkipWithError("spel gestopt");
       break;
     }

@@ -303,8 +303,8 @@ void TpReadMsg::TreinInfo(std::string_view args) {
   if (soort != "st" && soort != "ex") return SendErr("invalid delay type.");
   const auto vertraging = Int32(WholeNumber(NextField(args)));
   if (!vertraging) return SendErr("delay is invalid number.");
-  VertragingZetten(core_->GeefTreinInfo(nummer), *vertraging,
-                   soort == "st" ? DelayKind::Estimated : DelayKind::Measured, args);
+  core_->TreinVertragingZetten(nummer, *vertraging,
+                               soort == "st" ? DelayKind::Estimated : DelayKind::Measured, args);
   SendOk();
 }
 

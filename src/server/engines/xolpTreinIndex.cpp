@@ -55,7 +55,9 @@ void TrainIndex::Bijwerken(TpCore& core) {
       // Also a new train in the place of a freed one: its slot is then filled anew here.
       Slot& slot = slots_[s];
       slot.trein = &trein;
-      slot.staart = trein.Staart();
+      // The engine derived the occupied rails of every train just now, and that walk ended at the
+      // tail.
+      slot.staart = trein.BerekendeStaart;
       RefileEnd(slot.front, s, kFront, trein.Rail);
       RefileEnd(slot.tail, s, kTail, slot.staart.rail);
       if (!OccupiedUnchanged(slot)) {

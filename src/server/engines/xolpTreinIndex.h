@@ -31,7 +31,8 @@ class TrainIndex {
   void Rebuild(TpCore& core);
   // The same index as Rebuild gives, from the one of the step before: trains that left the list
   // or are Verwijderd go, new ones come in, and a train's ends and occupied rails are filed again
-  // only where they changed.
+  // only where they changed. Every train's occupied rails (and so its BerekendeStaart) must have
+  // been derived since it last moved.
   void Bijwerken(TpCore& core);
   // True when this index answers every question as `fresh` does (a check for debug builds).
   bool SameAs(const TrainIndex& fresh) const;

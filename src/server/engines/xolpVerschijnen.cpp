@@ -1,5 +1,7 @@
 #include "server/engines/xolpVerschijnen.h"
 
+#include <algorithm>
+#include <cassert>
 #include <cmath>
 
 #include "base/Random.h"
@@ -124,14 +126,13 @@ void TrainTraffic::Enter(TpVerschijnItem& item) {
       meetpunt->Treinnummer = trein.Treinnummer;
       meetpunt->Gewijzigd = true;
     }
-    VertragingZetten(core_.GeefTreinInfo(trein.Treinnummer), now - item.Tijd, DelayKind::Estimated,
-                     "");
+    core_.TreinVertragingZetten(trein.Treinnummer, now - item.Tijd, DelayKind::Estimated, "");
   }
   for (TpVerschijnItem& earlier : core_.VerschijnItems) {
     if (&earlier == &item) break;
     if (earlier.Verschenen || earlier.Treinnummer.empty()) continue;
-    VertragingZetten(core_.GeefTreinInfo(earlier.Treinnummer), 60 + now - earlier.Tijd,
-                     DelayKind::Estimated, "");
+    core_.TreinVertragingZetten(earlier.Treinnummer, 60 + now - earlier.Tijd, DelayKind::Estimated,
+                                "");
   }
 
   // The next entry of this step must see this train.
@@ -170,6 +171,13 @@ void TrainTraffic::MarkOccupiedRails(TpCore& core) {
 }
 
 void TrainTraffic::ReportTrainInfos() {
+  // Most steps change no delay; then the list is not walked.
+  if (!core_.TreinInfosGewijzigd) {
+    assert(std::none_of(core_.TreinInfos.begin(), core_.TreinInfos.end(),
+                        [](const TpTreinInfo& info) { return info.Gewijzigd; }));
+    return;
+  }
+  core_.TreinInfosGewijzigd = false;
   for (TpTreinInfo& info : core_.TreinInfos) {
     if (!info.Gewijzigd) continue;
     info.Gewijzigd = false;

@@ -193,6 +193,9 @@ class TpCore {
   std::list<TpVerschijnItem> VerschijnItems;  // in order of Tijd
   std::list<TpTrein> Treinen;                 // newest first
   std::list<TpTreinInfo> TreinInfos;          // order of creation
+  // Set whenever some information of TreinInfos becomes Gewijzigd, so that the report walks the
+  // list only in the steps that changed a delay.
+  bool TreinInfosGewijzigd = false;
 
   // Loads SimMap/naam.xvm and puts it first in MaterieelFiles. The name must be a plain base name.
   // Raises EInOutError when the file cannot be read and EMatfileError for a refused line or name;
@@ -223,6 +226,10 @@ class TpCore {
 
   // The first information of this train, created (appended) when there is none.
   TpTreinInfo& GeefTreinInfo(std::string_view treinnummer);
+  // VertragingZetten on the information of this train (created when there is none); a change
+  // sets TreinInfosGewijzigd.
+  void TreinVertragingZetten(std::string_view treinnummer, std::int32_t vertraging, DelayKind soort,
+                             std::string_view post);
   void VerwijderTreinInfo(std::string_view treinnummer);
 
   // A new train, first in Treinen.

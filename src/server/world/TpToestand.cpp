@@ -304,6 +304,7 @@ void ToestandLezen(RecordReader& f, TpCore& core) {
     info.Post = stored.post;
     info.Soort = stored.soort == 1 ? DelayKind::Measured : DelayKind::Estimated;
     info.Gewijzigd = true;
+    core.TreinInfosGewijzigd = true;
   }
   core.Monteur = w.monteur;
   core.Punct0 = w.tellers[0];

@@ -145,10 +145,14 @@ void TpTrein::Herberekenen() {
 
 void TpTrein::BezetteRailsBepalen() {
   BezetteRails.clear();
-  if (Rail == nullptr) return;
+  if (Rail == nullptr) {
+    BerekendeStaart = Staart();
+    return;
+  }
   BezetteRails.push_back(Rail);
   TrackWalk walk{Rail, Positie, static_cast<std::uint8_t>(1 - Richting)};
   for (const TpTreinWagon& entry : Wagons) walk.Cover(entry.Wagon->Lengte, &BezetteRails);
+  BerekendeStaart = {walk.rail, walk.position, walk.direction};
 }
 
 TrainEnd TpTrein::Staart() const {

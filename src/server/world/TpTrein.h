@@ -59,24 +59,24 @@ class TpTrein {
   TpTrein(const TpTrein&) = delete;
   TpTrein& operator=(const TpTrein&) = delete;
 
-  TpWagonLijst Wagons;  // front first
-  std::string Treinnummer;
-  TpRijplan Rijplan;                        // points still to come
-  std::optional<TpRijplanPunt> HuidigPunt;  // the stop being served while standing at it
-  ClockValue VroegsteVertrek = kNoTime;     // end of the minimum dwell
-  bool KlaarGemeld = false;                 // ready report made, waiting for acknowledgement
-  bool Defect = false;
-  ClockValue DefectTot = 0;
-  bool StsGepasseerd = false;  // passed a main signal at stop without authority
-  // That signal. Not stored in saved games: none for a train loaded from one.
-  TpSein* StsGepasseerdSein = nullptr;
-  bool StsAanwijzing = false;  // the signaller authorised passing StsAanwijzingSein at stop
-  TpSein* StsAanwijzingSein = nullptr;
-  bool RijdenOpZicht = false;  // may go on on sight after an unauthorised passage
-  StandstillReason LaatsteMeldReden = StandstillReason::NoCallMade;
+  // The fields every step reads or derives for every train come first, so that the passes over
+  // all trains touch as few cache lines per train as possible.
+  bool Verwijderd = false;  // joined into another train, to be removed
+  TrainState Toestand = TrainState::Standing;
+  std::uint8_t Richting = 0;          // direction of travel on Rail
+  TpRail* Rail = nullptr;             // rail of the front
+  double Positie = 0;                 // front, metres from the begin end of Rail
+  double Snelheid = 0;                // km/h
+  TpWagonLijst Wagons;                // front first
+  std::vector<TpRail*> BezetteRails;  // from front to tail (derived)
+  // The tail where BezetteRailsBepalen's walk ended: what Staart() gives until the train moves
+  // or its units or place change.
+  TrainEnd BerekendeStaart;
 
   // Derived by Herberekenen.
   bool HeeftStuurstand = false;
+  bool HeeftElektrisch = false;
+  bool Tractie = false;
   std::int32_t AantalWagons = 0;
   double Lengte = 0;
   std::int32_t Massa = 0;
@@ -84,20 +84,8 @@ class TpTrein {
   std::int32_t Trekkracht = 0;  // usable here: electric units give none off the wire
   std::int32_t Remkracht = 0;
   double Cw = 0;
-  bool HeeftElektrisch = false;
   std::int32_t MaxWagonSnelheid = -1;
   std::int32_t MaxSnelheid = -1;  // from units, signals and signs; -1 no limit
-  bool Tractie = false;
-
-  std::int32_t Gereserveerd = -1;  // kept for saved games only
-  double Snelheid = 0;             // km/h
-  TpRail* Rail = nullptr;          // rail of the front
-  double Positie = 0;              // front, metres from the begin end of Rail
-  std::uint8_t Richting = 0;       // direction of travel on Rail
-  TrainState Toestand = TrainState::Standing;
-  std::int32_t VorigeVertraging = 0;  // minutes, last counted in the score
-  std::int32_t Vertraging = 0;        // minutes; negative is early
-  std::vector<TpRail*> BezetteRails;  // from front to tail (derived)
 
   // Speed-limit bookkeeping; speeds in km/h, -1 none.
   std::int32_t BaanSnelheid = -1;  // last speed sign
@@ -109,11 +97,29 @@ class TpTrein {
   std::int32_t VoorseinSnelheid = -1;
   std::int32_t AankondigingSnelheid = -1;
   std::int32_t StationSnelheid = -1;
-  bool OpZicht = false;     // running on sight: speed signs do not raise its limits
-  bool Verwijderd = false;  // joined into another train, to be removed
+  bool OpZicht = false;        // running on sight: speed signs do not raise its limits
+  bool StsGepasseerd = false;  // passed a main signal at stop without authority
+  bool RijdenOpZicht = false;  // may go on on sight after an unauthorised passage
+  bool StsAanwijzing = false;  // the signaller authorised passing StsAanwijzingSein at stop
   // How many calls of TpCore::Telefoongesprekken this train is the party of, kept by the core's
   // call functions so that asking whether a train is on the phone walks no list of calls.
   mutable std::int32_t AantalGesprekken = 0;
+
+  std::string Treinnummer;
+  TpRijplan Rijplan;                        // points still to come
+  std::optional<TpRijplanPunt> HuidigPunt;  // the stop being served while standing at it
+  ClockValue VroegsteVertrek = kNoTime;     // end of the minimum dwell
+  bool KlaarGemeld = false;                 // ready report made, waiting for acknowledgement
+  bool Defect = false;
+  ClockValue DefectTot = 0;
+  // The signal passed at stop without authority (StsGepasseerd). Not stored in saved games: none
+  // for a train loaded from one.
+  TpSein* StsGepasseerdSein = nullptr;
+  TpSein* StsAanwijzingSein = nullptr;
+  StandstillReason LaatsteMeldReden = StandstillReason::NoCallMade;
+  std::int32_t Gereserveerd = -1;     // kept for saved games only
+  std::int32_t VorigeVertraging = 0;  // minutes, last counted in the score
+  std::int32_t Vertraging = 0;        // minutes; negative is early
 
   void RijplanWissen();
   // Takes the first point off the plan; none when the plan is empty.

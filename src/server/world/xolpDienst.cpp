@@ -47,23 +47,26 @@ TpRijplan TpCore::RijplanVanaf(std::string_view treinnummer, std::string_view st
   return plan;
 }
 
-void VertragingZetten(TpTreinInfo& info, std::int32_t vertraging, DelayKind soort,
+bool VertragingZetten(TpTreinInfo& info, std::int32_t vertraging, DelayKind soort,
                       std::string_view post) {
-  if (info.Soort == DelayKind::Measured && soort == DelayKind::Estimated) return;
+  if (info.Soort == DelayKind::Measured && soort == DelayKind::Estimated) return false;
+  bool changed = false;
   if (soort != info.Soort) {
     info.Soort = soort;
-    info.Gewijzigd = true;
+    changed = true;
   }
   const std::int64_t oldMinutes = WholeMinutes(info.Vertraging);
   const std::int64_t newMinutes = WholeMinutes(vertraging);
   if (oldMinutes != newMinutes || (info.Post.empty() && !post.empty() && newMinutes != 0)) {
     info.Post = std::string(post);
-    info.Gewijzigd = true;
+    changed = true;
   }
   if (vertraging != info.Vertraging) {
     info.Vertraging = vertraging;
-    info.Gewijzigd = true;
+    changed = true;
   }
+  if (changed) info.Gewijzigd = true;
+  return changed;
 }
 
 std::string PuntRegel(const TpRijplanPunt& punt, bool kort) {
@@ -98,6 +101,13 @@ TpTreinInfo& TpCore::GeefTreinInfo(std::string_view treinnummer) {
   TpTreinInfo& info = TreinInfos.emplace_back();
   info.Treinnummer = std::string(treinnummer);
   return info;
+}
+
+void TpCore::TreinVertragingZetten(std::string_view treinnummer, std::int32_t vertraging,
+                                   DelayKind soort, std::string_view post) {
+  if (VertragingZetten(GeefTreinInfo(treinnummer), vertraging, soort, post)) {
+    TreinInfosGewijzigd = true;
+  }
 }
 
 void TpCore::VerwijderTreinInfo(std::string_view treinnummer) {

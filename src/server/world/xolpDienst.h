@@ -51,15 +51,16 @@ struct TpTreindienst {
 
 // One appearance of a train at the edge of the area.
 struct TpVerschijnItem {
-  std::string Treinnummer;
-  ClockValue Tijd = 0;
-  TpVerschijnPunt* VerschijnPunt = nullptr;  // none: the item never enters
-  std::string StartStation;                  // empty: the timetable starts at its first point
-  TpWagonLijst Wagons;
-  std::string Voorganger;      // train whose departure from the area this one waits for; "-" none
-  std::int32_t Wachttijd = 0;  // seconds after Voorganger left
+  // What the appearance step reads of every item each step comes first.
   bool Verschenen = false;
   bool VoorgangerWeg = false;
+  ClockValue Tijd = 0;
+  TpVerschijnPunt* VerschijnPunt = nullptr;  // none: the item never enters
+  TpWagonLijst Wagons;
+  std::string Treinnummer;
+  std::string StartStation;    // empty: the timetable starts at its first point
+  std::string Voorganger;      // train whose departure from the area this one waits for; "-" none
+  std::int32_t Wachttijd = 0;  // seconds after Voorganger left
   ClockValue VoorgangerWegTijd = 0;
 };
 
@@ -72,17 +73,18 @@ enum class DelayKind : std::uint8_t {
 
 // A delay announced to the train describer.
 struct TpTreinInfo {
+  bool Gewijzigd = false;  // read for every train each step: next to the list's own links
   std::string Treinnummer;
   std::int32_t Vertraging = 0;  // seconds
   DelayKind Soort = DelayKind::Estimated;
   std::string Post;
-  bool Gewijzigd = false;
 };
 
 TpRijplan DienstKopie(const TpTreindienst& dienst);
 
 // Updates an announced delay; the signaller's own value is never overwritten by an estimate.
-void VertragingZetten(TpTreinInfo& info, std::int32_t vertraging, DelayKind soort,
+// True when the information changed (and is Gewijzigd).
+bool VertragingZetten(TpTreinInfo& info, std::int32_t vertraging, DelayKind soort,
                       std::string_view post);
 
 // One line of fixed columns for a list of points: the long form in the timetable editor, the

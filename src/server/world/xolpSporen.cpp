@@ -9,7 +9,7 @@ bool operator==(const TpBeeld& a, const TpBeeld& b) {
 }
 
 TpRail::TpRail(std::string naam)
-    : Naam(std::move(naam)), EindAansluiting(&eind_), BeginAansluiting(&begin_) {
+    : EindAansluiting(&eind_), BeginAansluiting(&begin_), Naam(std::move(naam)) {
   // Dead ends: a movement that reaches an end turns back onto this rail.
   eind_.Rail = this;
   eind_.Rechtdoor = this;

@@ -38,17 +38,17 @@ bool operator==(const TpBeeld& a, const TpBeeld& b);
 // One end of a rail: where a movement that leaves the rail through this end continues.
 struct TpAansluiting {
   TpRail* Rail = nullptr;
-  bool Grens = true;
-  bool IsWissel = false;
   TpRail* Rechtdoor = nullptr;
   TpRail* Afbuigend = nullptr;
-  std::uint8_t RechtdoorRichting = 0;
-  std::uint8_t AfbuigendRichting = 0;
-  bool IsKruising = false;
   TpRail* Kruisend = nullptr;
-  std::uint8_t KruisendRichting = 0;
   TpWissel* Wissel = nullptr;
   TpSein* Sein = nullptr;
+  bool Grens = true;
+  bool IsWissel = false;
+  bool IsKruising = false;
+  std::uint8_t RechtdoorRichting = 0;
+  std::uint8_t AfbuigendRichting = 0;
+  std::uint8_t KruisendRichting = 0;
 };
 
 // A piece of track between two ends. The rail owns its two ends; a new rail is a dead end on both
@@ -58,24 +58,26 @@ struct TpRail {
   TpRail(const TpRail&) = delete;
   TpRail& operator=(const TpRail&) = delete;
 
+  // What the step reads of the rails under and ahead of every train comes first.
   std::int32_t Lengte = 0;
   std::int32_t MaxSnelheid = -1;
-  std::string Naam;
+  // The occupation round in which some train was last seen on this rail (TpCore::BezetBepalen).
+  std::uint32_t trainRound = 0;
   bool RailVlag = false;
+  // Scratch state of the track walks (xolpZoeken): which directions the running walk has seen on
+  // this rail, zero between walks; walkPrevious below is the rail it marked before this one.
+  std::uint8_t walkMarks = 0;
   TpMeetpunt* Meetpunt = nullptr;
   TpAansluiting* const EindAansluiting;
   TpAansluiting* const BeginAansluiting;
 
-  // Scratch state of the track walks (xolpZoeken): which directions the running walk has seen on
-  // this rail, and the previous rail it marked. Zero between walks.
-  std::uint8_t walkMarks = 0;
-  TpRail* walkPrevious = nullptr;
-  // The occupation round in which some train was last seen on this rail (TpCore::BezetBepalen).
-  std::uint32_t trainRound = 0;
-
  private:
   TpAansluiting eind_;
   TpAansluiting begin_;
+
+ public:
+  TpRail* walkPrevious = nullptr;
+  std::string Naam;
 };
 
 // Where a point lies. Stored in saved games as a byte: keep the numbers.
@@ -159,18 +161,19 @@ struct TpSnelheidsbeperking {
 // A detector section: rails whose occupation is detected as one.
 class TpMeetpunt {
  public:
-  TpRail* Rail = nullptr;
-  std::string Naam;
-  TpErlaubnis* Erlaubnis = nullptr;
+  // What the occupation pass reads of every section each step comes first.
   bool Bezet = false;
-  std::string Treinnummer;
-  std::vector<TpRail*> Rails;  // computed at start, most recently collected first
-  std::uint8_t Richting = 0;   // claimed direction in a field without default direction; 0 none
-  bool KanDefect = true;
   bool Defect = false;
   bool Blokkade = false;
-  bool VastBezet = false;
   bool Gewijzigd = true;
+  std::uint8_t Richting = 0;  // claimed direction in a field without default direction; 0 none
+  bool KanDefect = true;
+  bool VastBezet = false;
+  std::vector<TpRail*> Rails;  // computed at start, most recently collected first
+  TpErlaubnis* Erlaubnis = nullptr;
+  TpRail* Rail = nullptr;
+  std::string Naam;
+  std::string Treinnummer;
 
   void ResetState();
 };
