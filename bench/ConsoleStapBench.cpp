@@ -148,6 +148,8 @@ struct Game {
   ConsoleSession session;
 };
 
+// One measured step, in a function of its own so that a profiler can be told to count only the
+// measured steps (callgrind's --toggle-collect).
 [[gnu::noinline]] int MeasuredStep(TxolvanMain& host) {
   return host.RunSteps(1);
 }

@@ -41,10 +41,20 @@ bool CabAtFront(const TpTrein& trein) {
 // ---- The step ----
 
 void TpTreinPhysics::Stap() {
-  for (TpTrein& trein : core_.Treinen) {
-    if (!trein.Verwijderd) trein.Herberekenen();
+  // One pass derives each train's quantities and takes it into the index while it is at hand.
+  index_.BeginBijwerken();
+  toRemove_ = 0;
+  for (auto it = core_.Treinen.begin(); it != core_.Treinen.end(); ++it) {
+    FetchNextTrain(it, core_.Treinen.end());
+    TpTrein& trein = *it;
+    if (trein.Verwijderd) {
+      ++toRemove_;
+    } else {
+      trein.Herberekenen();
+    }
+    index_.BijwerkenTrein(trein);
   }
-  index_.Bijwerken(core_);
+  index_.EindeBijwerken();
 #ifndef NDEBUG
   // A change the index missed shows here, long before it shows as a different run.
   TrainIndex fresh;
@@ -53,10 +63,16 @@ void TpTreinPhysics::Stap() {
 #endif
   stepping_ = true;
   // Trains split off during the step go first in the list and wait for the next step.
-  for (TpTrein& trein : core_.Treinen) {
-    if (!trein.Verwijderd) TreinStap(trein);
+  for (auto it = core_.Treinen.begin(); it != core_.Treinen.end(); ++it) {
+    FetchNextTrain(it, core_.Treinen.end());
+    if (!it->Verwijderd) TreinStap(*it);
   }
   stepping_ = false;
+  if (toRemove_ == 0) {
+    assert(std::none_of(core_.Treinen.begin(), core_.Treinen.end(),
+                        [](const TpTrein& trein) { return trein.Verwijderd; }));
+    return;
+  }
   for (auto it = core_.Treinen.begin(); it != core_.Treinen.end();) {
     TpTrein& trein = *it++;
     if (trein.Verwijderd) TreinVerwijderen(trein);

@@ -105,6 +105,9 @@ class TpTreinPhysics {
   DriverCalls* gesprekken_ = nullptr;
   TrainIndex index_;
   bool stepping_ = false;  // the index is up to date
+  // Trains of the list marked Verwijderd since the step began: the list is walked for them at
+  // its end only when there are any.
+  std::int32_t toRemove_ = 0;
   std::string message_;
 };
 

@@ -169,6 +169,7 @@ void TpTreinPhysics::TreinenKoppelen(TpTrein& trein) {
 
   // The other train is empty and leaves at the end of the step.
   other.Verwijderd = true;
+  ++toRemove_;
   other.Herberekenen();
   if (stepping_) index_.Remove(other);
 }

@@ -41,33 +41,41 @@ void TrainIndex::Rebuild(TpCore& core) {
 }
 
 void TrainIndex::Bijwerken(TpCore& core) {
+  BeginBijwerken();
+  for (TpTrein& trein : core.Treinen) BijwerkenTrein(trein);
+  EindeBijwerken();
+}
+
+void TrainIndex::BeginBijwerken() {
   fileStep_ = 0;
-  std::int32_t order = 0;
-  for (TpTrein& trein : core.Treinen) {
-    std::int32_t s = SlotOf(trein);
-    if (trein.Verwijderd) {
-      if (s >= 0) RemoveSlot(s);
-      continue;
-    }
-    if (s < 0) {
-      s = AddSlot(trein);
-    } else {
-      // Also a new train in the place of a freed one: its slot is then filled anew here.
-      Slot& slot = slots_[s];
-      slot.trein = &trein;
-      // The engine derived the occupied rails of every train just now, and that walk ended at the
-      // tail.
-      slot.staart = trein.BerekendeStaart;
-      RefileEnd(slot.front, s, kFront, trein.Rail);
-      RefileEnd(slot.tail, s, kTail, slot.staart.rail);
-      if (!OccupiedUnchanged(slot)) {
-        EmptyOccupied(s);
-        FillOccupied(s);
-      }
-    }
-    slots_[s].order = order++;
-    slots_[s].seen = step_;
+  order_ = 0;
+}
+
+void TrainIndex::BijwerkenTrein(TpTrein& trein) {
+  std::int32_t s = SlotOf(trein);
+  if (trein.Verwijderd) {
+    if (s >= 0) RemoveSlot(s);
+    return;
   }
+  if (s < 0) {
+    s = AddSlot(trein);
+  } else {
+    // Also a new train in the place of a freed one: its slot is then filled anew here.
+    Slot& slot = slots_[s];
+    slot.trein = &trein;
+    slot.staart = trein.BerekendeStaart;
+    RefileEnd(slot.front, s, kFront, trein.Rail);
+    RefileEnd(slot.tail, s, kTail, slot.staart.rail);
+    if (!OccupiedUnchanged(slot)) {
+      EmptyOccupied(s);
+      FillOccupied(s);
+    }
+  }
+  slots_[s].order = order_++;
+  slots_[s].seen = step_;
+}
+
+void TrainIndex::EindeBijwerken() {
   // Trains freed while no step ran (a new game, a loaded one) are no longer in the list.
   for (std::size_t s = 0; s < slots_.size(); ++s) {
     if (slots_[s].trein != nullptr && slots_[s].seen != step_) {

@@ -34,6 +34,11 @@ class TrainIndex {
   // only where they changed. Every train's occupied rails (and so its BerekendeStaart) must have
   // been derived since it last moved.
   void Bijwerken(TpCore& core);
+  // Bijwerken in parts, so that the engine can take each train in while it is at hand:
+  // BeginBijwerken, BijwerkenTrein for every train of the list in list order, EindeBijwerken.
+  void BeginBijwerken();
+  void BijwerkenTrein(TpTrein& trein);
+  void EindeBijwerken();
   // True when this index answers every question as `fresh` does (a check for debug builds).
   bool SameAs(const TrainIndex& fresh) const;
   // Takes in a train anew (or for the first time) after its units, place or occupied rails
@@ -131,6 +136,7 @@ class TrainIndex {
   std::uint32_t step_ = 1;
   std::uint32_t fileStep_ = 1;
   std::uint32_t filed_ = 0;
+  std::int32_t order_ = 0;  // place in the list of the next train BijwerkenTrein takes in
   mutable std::vector<Candidate> candidates_;
 };
 

@@ -140,7 +140,9 @@ void TrainTraffic::Enter(TpVerschijnItem& item) {
 }
 
 void TrainTraffic::Verdwijnen() {
-  for (TpTrein& trein : core_.Treinen) {
+  for (auto it = core_.Treinen.begin(); it != core_.Treinen.end(); ++it) {
+    FetchNextTrain(it, core_.Treinen.end());
+    TpTrein& trein = *it;
     // A train that has left is not seen leaving again while its conversations end.
     if (trein.Verwijderd || core_.VerdwijnPunten.empty()) continue;
     const TrainEnd tail = trein.Staart();
@@ -164,9 +166,10 @@ void TrainTraffic::Verdwijnen() {
 }
 
 void TrainTraffic::MarkOccupiedRails(TpCore& core) {
-  for (const TpTrein& trein : core.Treinen) {
-    if (trein.Verwijderd) continue;
-    for (TpRail* rail : trein.BezetteRails) core.MarkOccupiedByTrain(*rail);
+  for (auto it = core.Treinen.begin(); it != core.Treinen.end(); ++it) {
+    FetchNextTrain(it, core.Treinen.end());
+    if (it->Verwijderd) continue;
+    for (TpRail* rail : it->BezetteRails) core.MarkOccupiedByTrain(*rail);
   }
 }
 

@@ -1,6 +1,7 @@
 #include "server/world/TpCore.h"
 
 #include <algorithm>
+#include <cassert>
 #include <unordered_set>
 #include <vector>
 
@@ -228,6 +229,7 @@ void TpCore::BeginTrainOccupation() {
   if (++trainRound_ == 0) {
     // The round counter wrapped: forget every old mark so none can match the new rounds.
     for (TpRail& rail : Rails) rail.trainRound = 0;
+    for (TpMeetpunt& meetpunt : Meetpunten) meetpunt.trainRound = 0;
     trainRound_ = 1;
   }
 }
@@ -235,8 +237,15 @@ void TpCore::BeginTrainOccupation() {
 void TpCore::BezetBepalen(TpMeetpunt& meetpunt) {
   bool old = meetpunt.Bezet;
   bool bezet = meetpunt.Defect || meetpunt.Blokkade;
-  for (std::size_t i = 0; !bezet && i < meetpunt.Rails.size(); ++i) {
-    bezet = meetpunt.Rails[i]->trainRound == trainRound_;
+  if (!bezet && meetpunt.eigenRails) {
+    bezet = meetpunt.trainRound == trainRound_;
+    assert(bezet == std::any_of(meetpunt.Rails.begin(), meetpunt.Rails.end(),
+                                [this](TpRail* r) { return r->trainRound == trainRound_; }));
+  } else {
+    // A rail shared with another section carries that section's mark: look at each rail.
+    for (std::size_t i = 0; !bezet && i < meetpunt.Rails.size(); ++i) {
+      bezet = meetpunt.Rails[i]->trainRound == trainRound_;
+    }
   }
   meetpunt.Bezet = bezet;
   if (bezet == old) return;
@@ -313,6 +322,9 @@ void TpCore::BuildSections() {
     }
   }
   for (TpMeetpunt& meetpunt : Meetpunten) {
+    meetpunt.eigenRails =
+        std::all_of(meetpunt.Rails.begin(), meetpunt.Rails.end(),
+                    [&](const TpRail* rail) { return rail->Meetpunt == &meetpunt; });
     for (const TpVerschijnPunt& punt : VerschijnPunten) {
       for (TpRail* rail : meetpunt.Rails) {
         if (rail == punt.Rail) meetpunt.KanDefect = false;

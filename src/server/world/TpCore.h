@@ -172,7 +172,10 @@ class TpCore {
   // owner of the trains calls BeginTrainOccupation and then MarkOccupiedByTrain for every rail a
   // train occupies; BezetBepalen reads the marks of the latest pass.
   void BeginTrainOccupation();
-  void MarkOccupiedByTrain(TpRail& rail) { rail.trainRound = trainRound_; }
+  void MarkOccupiedByTrain(TpRail& rail) {
+    rail.trainRound = trainRound_;
+    if (rail.Meetpunt != nullptr) rail.Meetpunt->trainRound = trainRound_;
+  }
   void BezetBepalen(TpMeetpunt& meetpunt);
 
   // The rails of a section, collected from its Rail up to the section boundaries (sets the

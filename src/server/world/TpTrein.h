@@ -139,6 +139,16 @@ class TpTrein {
   void VoorseinPasseren(const TpSein& sein);
 };
 
+// Asks the processor to start fetching the fields every step reads of the train after `it` (the
+// first three cache lines of it), while the caller works on this one: a list's next node may lie
+// anywhere in memory, so the processor cannot guess it.
+template <typename Iterator>
+void FetchNextTrain(Iterator it, Iterator end) {
+  if (++it == end) return;
+  const char* train = reinterpret_cast<const char*>(&*it);
+  for (int offset = 0; offset < 192; offset += 64) __builtin_prefetch(train + offset);
+}
+
 // True when train number a sorts after b: by value when both are whole decimal numbers, else by
 // character codes.
 bool NummerGroter(std::string_view a, std::string_view b);

@@ -73,11 +73,11 @@ enum class DelayKind : std::uint8_t {
 
 // A delay announced to the train describer.
 struct TpTreinInfo {
-  bool Gewijzigd = false;  // read for every train each step: next to the list's own links
   std::string Treinnummer;
   std::int32_t Vertraging = 0;  // seconds
   DelayKind Soort = DelayKind::Estimated;
   std::string Post;
+  bool Gewijzigd = false;
 };
 
 TpRijplan DienstKopie(const TpTreindienst& dienst);

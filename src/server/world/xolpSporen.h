@@ -169,6 +169,11 @@ class TpMeetpunt {
   std::uint8_t Richting = 0;  // claimed direction in a field without default direction; 0 none
   bool KanDefect = true;
   bool VastBezet = false;
+  // Every rail of Rails has this section as its Meetpunt (TpCore::BuildSections): then trainRound
+  // alone tells whether a train stands on the section.
+  bool eigenRails = false;
+  // The occupation round in which a train was last seen on a rail whose Meetpunt this is.
+  std::uint32_t trainRound = 0;
   std::vector<TpRail*> Rails;  // computed at start, most recently collected first
   TpErlaubnis* Erlaubnis = nullptr;
   TpRail* Rail = nullptr;
