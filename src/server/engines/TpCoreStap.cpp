@@ -42,9 +42,14 @@ void OverwegOpenen(TpOverweg& overweg) {
 // ---- The step ----
 
 void TpCoreStap::Stap() {
-  if (trains_ != nullptr) trains_->AppearAndDisappear();
+  // The trains mark the rails they occupy as they are looked at for leaving.
+  if (trains_ != nullptr) {
+    trains_->AppearAndDisappear();
+  } else {
+    core_.BeginTrainOccupation();
+  }
   WisselsBijwerken();
-  BezettingBepalen();
+  for (TpMeetpunt& meetpunt : core_.Meetpunten) core_.BezetBepalen(meetpunt);
   ErlaubnissenBijwerken();
   seinbeelden_.AlleSeinenBijwerken();
 

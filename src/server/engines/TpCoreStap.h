@@ -25,8 +25,10 @@ class TrainStepHooks {
 
   // First in every step: trains due on the appearance list enter the area, trains at an exit
   // point leave it. After each train that entered, call TpCoreStap::BezettingEnSeinenBijwerken
-  // so that the next entry of the same step sees it. An EFysiekeWarning thrown here ends the
-  // step; the host shows it and steps on.
+  // so that the next entry of the same step sees it. Last, begin the step's occupation pass
+  // (TpCore::BeginTrainOccupation) and mark the rails of the trains that stay, as
+  // MarkOccupiedRails does: the step's sections are worked out from those marks. An
+  // EFysiekeWarning thrown here ends the step; the host shows it and steps on.
   virtual void AppearAndDisappear() = 0;
 
   // Every occupation pass starts with TpCore::BeginTrainOccupation and then calls this: mark

@@ -22,7 +22,9 @@ constexpr double kPunctualitySteps = 1800;
 
 void TrainTraffic::AppearAndDisappear() {
   Verschijnen();
-  Verdwijnen();
+  // The trains that stay mark their rails for the step's occupation in the same pass.
+  core_.BeginTrainOccupation();
+  Leave(true);
 }
 
 void TrainTraffic::Verschijnen() {
@@ -140,28 +142,39 @@ void TrainTraffic::Enter(TpVerschijnItem& item) {
 }
 
 void TrainTraffic::Verdwijnen() {
+  Leave(false);
+}
+
+void TrainTraffic::Leave(bool markOccupied) {
   for (auto it = core_.Treinen.begin(); it != core_.Treinen.end(); ++it) {
     FetchNextTrain(it, core_.Treinen.end());
     TpTrein& trein = *it;
     // A train that has left is not seen leaving again while its conversations end.
-    if (trein.Verwijderd || core_.VerdwijnPunten.empty()) continue;
-    const TrainEnd tail = trein.Staart();
-    // The tail's direction points away from the train.
-    const std::uint8_t travel = static_cast<std::uint8_t>(1 - tail.direction);
-    for (const TpVerdwijnPunt& exit : core_.VerdwijnPunten) {
-      if (tail.rail != exit.Rail || travel != exit.Richting) continue;
-      for (TpVerschijnItem& item : core_.VerschijnItems) {
-        if (item.Voorganger == trein.Treinnummer) {
-          item.VoorgangerWeg = true;
-          item.VoorgangerWegTijd = SimClock();
-        }
-      }
-      core_.VerwijderTreinInfo(trein.Treinnummer);
-      trein.Verwijderd = true;
-      trein.Toestand = TrainState::OutOfService;
-      ++core_.TrainsLeft;
-      break;
+    if (trein.Verwijderd) continue;
+    if (!core_.VerdwijnPunten.empty()) LeaveAtExit(trein);
+    if (markOccupied && !trein.Verwijderd) {
+      for (TpRail* rail : trein.BezetteRails) core_.MarkOccupiedByTrain(*rail);
     }
+  }
+}
+
+void TrainTraffic::LeaveAtExit(TpTrein& trein) {
+  const TrainEnd tail = trein.Staart();
+  // The tail's direction points away from the train.
+  const std::uint8_t travel = static_cast<std::uint8_t>(1 - tail.direction);
+  for (const TpVerdwijnPunt& exit : core_.VerdwijnPunten) {
+    if (tail.rail != exit.Rail || travel != exit.Richting) continue;
+    for (TpVerschijnItem& item : core_.VerschijnItems) {
+      if (item.Voorganger == trein.Treinnummer) {
+        item.VoorgangerWeg = true;
+        item.VoorgangerWegTijd = SimClock();
+      }
+    }
+    core_.VerwijderTreinInfo(trein.Treinnummer);
+    trein.Verwijderd = true;
+    trein.Toestand = TrainState::OutOfService;
+    ++core_.TrainsLeft;
+    return;
   }
 }
 

@@ -38,6 +38,10 @@ class TrainTraffic : public TrainStepHooks {
   // The free-track condition of an entry point.
   bool TrackFree(const TpVerschijnPunt& punt);
   void Enter(TpVerschijnItem& item);
+  // The disappearance step; with `markOccupied` the trains that stay mark their occupied rails.
+  void Leave(bool markOccupied);
+  // Takes the train out when its tail reached an exit point.
+  void LeaveAtExit(TpTrein& trein);
 
   TpCore& core_;
   TpCoreStap& stap_;

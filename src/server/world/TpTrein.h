@@ -104,9 +104,9 @@ class TpTrein {
   // How many calls of TpCore::Telefoongesprekken this train is the party of, kept by the core's
   // call functions so that asking whether a train is on the phone walks no list of calls.
   mutable std::int32_t AantalGesprekken = 0;
+  TpRijplan Rijplan;  // points still to come
 
   std::string Treinnummer;
-  TpRijplan Rijplan;                        // points still to come
   std::optional<TpRijplanPunt> HuidigPunt;  // the stop being served while standing at it
   ClockValue VroegsteVertrek = kNoTime;     // end of the minimum dwell
   bool KlaarGemeld = false;                 // ready report made, waiting for acknowledgement
@@ -140,13 +140,13 @@ class TpTrein {
 };
 
 // Asks the processor to start fetching the fields every step reads of the train after `it` (the
-// first three cache lines of it), while the caller works on this one: a list's next node may lie
+// first four cache lines of it), while the caller works on this one: a list's next node may lie
 // anywhere in memory, so the processor cannot guess it.
 template <typename Iterator>
 void FetchNextTrain(Iterator it, Iterator end) {
   if (++it == end) return;
   const char* train = reinterpret_cast<const char*>(&*it);
-  for (int offset = 0; offset < 192; offset += 64) __builtin_prefetch(train + offset);
+  for (int offset = 0; offset < 256; offset += 64) __builtin_prefetch(train + offset);
 }
 
 // True when train number a sorts after b: by value when both are whole decimal numbers, else by

@@ -17,7 +17,7 @@ namespace xolvan::test {
 
 class FakeTrains : public TrainStepHooks {
  public:
-  explicit FakeTrains(TpSendMsg& send) : send_(send) {}
+  FakeTrains(TpSendMsg& send, TpCore& core) : send_(send), core_(core) {}
 
   std::vector<TpRail*> occupied;   // rails a train stands on
   std::vector<std::string> calls;  // which hooks ran, in order
@@ -28,6 +28,9 @@ class FakeTrains : public TrainStepHooks {
   void AppearAndDisappear() override {
     calls.push_back("appear");
     if (onAppear) onAppear();
+    // The step's occupation pass begins here, as the train engine's does.
+    core_.BeginTrainOccupation();
+    MarkOccupiedRails(core_);
   }
   void MarkOccupiedRails(TpCore& core) override {
     for (TpRail* rail : occupied) core.MarkOccupiedByTrain(*rail);
@@ -41,6 +44,7 @@ class FakeTrains : public TrainStepHooks {
 
  private:
   TpSendMsg& send_;
+  TpCore& core_;
 };
 
 class TickWorld {
@@ -50,7 +54,7 @@ class TickWorld {
   TpSendMsg& send = server.Sender();
   TpCore& core = server.Core();
   TpCoreStap& stap = server.CoreStap();
-  FakeTrains trains{send};
+  FakeTrains trains{send, core};
   std::vector<std::string> sent;
 
   explicit TickWorld(const std::vector<std::string>& lines) {
