@@ -2,12 +2,13 @@
 // Which trains stand on which rail, so that the train engine's look-ahead for other trains and
 // its collision check cost time in the trains near a train, not in all trains of the area.
 //
-// The engine brings the index up to date once per step, after every train's occupied rails have
-// been derived: only what changed since the step before is filed again. During the step it tells
-// the index when a train moved, changed its units or place (joining, uncoupling, reversing), came
-// into being or is to be removed. Fronts are filed under their rail as the train moves; tails are
-// computed again after every move; occupied rails follow the train's BezetteRails. Once its
-// tables have grown to the size of the area and its traffic the index allocates nothing.
+// The engine brings the index up to date once per step, each train right after its occupied
+// rails have been derived: only what changed since the step before is filed again. During the
+// step it tells the index when a train moved, changed its units or place (joining, uncoupling,
+// reversing), came into being or is to be removed. Fronts are filed under their rail as the train
+// moves; tails are computed again after every move; occupied rails follow the train's
+// BezetteRails. Once its tables have grown to the size of the area and its traffic the index
+// allocates nothing.
 //
 // Where two trains ahead lie within half a metre of each other the look-ahead's answer depends on
 // the order in which it meets them. That order is kept as a rebuild would give it: the trains

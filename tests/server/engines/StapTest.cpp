@@ -268,6 +268,18 @@ TEST(Kernstap, OccupationLocksTheDirectionFieldAndFreeTrackReleasesIt) {
   EXPECT_EQ(w.Steps(10), Messages{});
 }
 
+// Two sections seeded on rails with no boundary between them both hold those rails. A train on
+// them occupies both, although each rail can name only one of them as its section.
+TEST(Kernstap, SectionsThatShareRailsAreBothOccupiedByATrainOnThem) {
+  TickWorld w({"r p 300 - j", "r q 300 - j", "r z 300 - j", "c p e q b n n", "c q e z b n j",
+               "m p S1", "m q S2", "m z S3"});
+  w.Start();
+  w.trains.occupied = {&w.Rail("q")};
+  EXPECT_EQ(w.Steps(1), (Messages{"m:S2,b,", "m:S1,b,"}));
+  w.trains.occupied = {&w.Rail("z")};
+  EXPECT_EQ(w.Steps(1), (Messages{"m:S3,b,", "m:S2,v,", "m:S1,v,"}));
+}
+
 TEST(Kernstap, SectionsOfAClaimedFieldGiveItsDirectionAndStopTheOpposingSignal) {
   TickWorld w(DoubleTrackArea());
   w.Start();
