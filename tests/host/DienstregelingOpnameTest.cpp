@@ -173,10 +173,7 @@ class DienstregelingOpnameTest : public HostTest {
     const std::string opname = OpnameTekst(host.HuidigeOpname());
     const std::vector<std::uint8_t> state = SavedBytes();
 
-    Opname gelezen;
-    ASSERT_EQ(OpnameBestandLezen(recordPath, gelezen), std::nullopt);
-    ASSERT_EQ(host.BeginReplay(gelezen, OpnameMap(recordPath)), std::nullopt);
-    host.RunReplay();
+    ASSERT_EQ(ReplayHeadless(recordPath), std::nullopt);
     EXPECT_FALSE(host.Replaying());
     EXPECT_EQ(channel, played);
     EXPECT_EQ(OpnameTekst(host.HuidigeOpname()), opname);

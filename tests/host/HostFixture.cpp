@@ -3,6 +3,7 @@
 #include <cstring>
 #include <tuple>
 
+#include "host/Opname.h"
 #include "server/world/TpCore.h"
 
 namespace xolvan::test {
@@ -167,6 +168,16 @@ bool HostTest::RunUntil(const std::function<bool()>& done, int seconds) {
     if (host.RunSteps(1) != 1) return false;
   }
   return done();
+}
+
+std::optional<std::string> HostTest::ReplayHeadless(const std::string& recordPath) {
+  Opname gelezen;
+  if (std::optional<std::string> fout = OpnameBestandLezen(recordPath, gelezen)) return fout;
+  if (std::optional<std::string> fout = host.BeginReplay(gelezen, OpnameMap(recordPath))) {
+    return fout;
+  }
+  host.RunReplay();
+  return std::nullopt;
 }
 
 std::vector<std::uint8_t> HostTest::SavedBytes() {

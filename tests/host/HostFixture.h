@@ -174,6 +174,8 @@ class HostTest : public ::testing::Test {
   // What a saved game of the current state holds.
   std::vector<std::uint8_t> SavedBytes();
   std::vector<std::string> Errors() const;
+  // Reads the record file and replays it headless to its end: the first refusal, or nothing.
+  std::optional<std::string> ReplayHeadless(const std::string& recordPath);
   TpCore& Core() { return *host.Core(); }
   TvCore& Model() { return *host.Model(); }
 

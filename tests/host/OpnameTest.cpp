@@ -171,10 +171,7 @@ class OpnameHostTest : public HostTest {
   void Replay(const Weergave& w) {
     channel.clear();
     if (w.speed == 0) {
-      Opname gelezen;
-      ASSERT_EQ(OpnameBestandLezen(recordPath, gelezen), std::nullopt);
-      ASSERT_EQ(host.BeginReplay(gelezen, OpnameMap(recordPath)), std::nullopt);
-      host.RunReplay();
+      ASSERT_EQ(ReplayHeadless(recordPath), std::nullopt);
       return;
     }
     host.SetSpeed(w.speed);
@@ -304,10 +301,7 @@ TEST_F(OpnameHostTest, TheSeedOfEveryStartIsReplayed) {
   EXPECT_EQ(later->stap, 80u);
 
   channel.clear();
-  Opname gelezen;
-  ASSERT_EQ(OpnameBestandLezen(recordPath, gelezen), std::nullopt);
-  ASSERT_EQ(host.BeginReplay(gelezen, OpnameMap(recordPath)), std::nullopt);
-  host.RunReplay();
+  ASSERT_EQ(ReplayHeadless(recordPath), std::nullopt);
   EXPECT_EQ(channel, played);
   EXPECT_EQ(OpnameTekst(host.HuidigeOpname()), OpnameTekst(opname));
 }

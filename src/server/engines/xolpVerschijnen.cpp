@@ -18,13 +18,25 @@ namespace {
 // 1 - Punctualiteit, at most: three simulated minutes.
 constexpr double kPunctualitySteps = 1800;
 
+void MarkRails(TpCore& core, const TpTrein& trein) {
+  for (TpRail* rail : trein.BezetteRails) core.MarkOccupiedByTrain(*rail);
+}
+
 }  // namespace
 
 void TrainTraffic::AppearAndDisappear() {
   Verschijnen();
-  // The trains that stay mark their rails for the step's occupation in the same pass.
+  // One pass over the trains: a train whose tail reached an exit leaves, the others mark their
+  // rails for the step's occupation.
   core_.BeginTrainOccupation();
-  Leave(true);
+  for (auto it = core_.Treinen.begin(); it != core_.Treinen.end(); ++it) {
+    FetchNextTrain(it, core_.Treinen.end());
+    TpTrein& trein = *it;
+    // A train that has left is not seen leaving again while its conversations end.
+    if (trein.Verwijderd) continue;
+    if (!core_.VerdwijnPunten.empty()) LeaveAtExit(trein);
+    if (!trein.Verwijderd) MarkRails(core_, trein);
+  }
 }
 
 void TrainTraffic::Verschijnen() {
@@ -141,23 +153,6 @@ void TrainTraffic::Enter(TpVerschijnItem& item) {
   stap_.BezettingEnSeinenBijwerken();
 }
 
-void TrainTraffic::Verdwijnen() {
-  Leave(false);
-}
-
-void TrainTraffic::Leave(bool markOccupied) {
-  for (auto it = core_.Treinen.begin(); it != core_.Treinen.end(); ++it) {
-    FetchNextTrain(it, core_.Treinen.end());
-    TpTrein& trein = *it;
-    // A train that has left is not seen leaving again while its conversations end.
-    if (trein.Verwijderd) continue;
-    if (!core_.VerdwijnPunten.empty()) LeaveAtExit(trein);
-    if (markOccupied && !trein.Verwijderd) {
-      for (TpRail* rail : trein.BezetteRails) core_.MarkOccupiedByTrain(*rail);
-    }
-  }
-}
-
 void TrainTraffic::LeaveAtExit(TpTrein& trein) {
   const TrainEnd tail = trein.Staart();
   // The tail's direction points away from the train.
@@ -181,8 +176,7 @@ void TrainTraffic::LeaveAtExit(TpTrein& trein) {
 void TrainTraffic::MarkOccupiedRails(TpCore& core) {
   for (auto it = core.Treinen.begin(); it != core.Treinen.end(); ++it) {
     FetchNextTrain(it, core.Treinen.end());
-    if (it->Verwijderd) continue;
-    for (TpRail* rail : it->BezetteRails) core.MarkOccupiedByTrain(*rail);
+    if (!it->Verwijderd) MarkRails(core, *it);
   }
 }
 

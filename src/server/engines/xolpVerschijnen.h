@@ -31,15 +31,11 @@ class TrainTraffic : public TrainStepHooks {
 
   // The appearance step on its own: raises EFysiekeWarning for an entry point without rail.
   void Verschijnen();
-  // The disappearance step on its own.
-  void Verdwijnen();
 
  private:
   // The free-track condition of an entry point.
   bool TrackFree(const TpVerschijnPunt& punt);
   void Enter(TpVerschijnItem& item);
-  // The disappearance step; with `markOccupied` the trains that stay mark their occupied rails.
-  void Leave(bool markOccupied);
   // Takes the train out when its tail reached an exit point.
   void LeaveAtExit(TpTrein& trein);
 
