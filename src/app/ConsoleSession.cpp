@@ -107,13 +107,17 @@ bool ConsoleSession::WriteGraph(const std::string& path) {
   return false;
 }
 
+Outcome ConsoleSession::Run(CommandoSoort soort, std::string tekst) {
+  return host_.Execute(soort, std::move(tekst), CommandoBron::Programma);
+}
+
 bool ConsoleSession::Prepare() {
-  if (!host_.LoadSimulation(options_.simulation)) {
+  if (!Run(CommandoSoort::SimulatieOpenen, options_.simulation)) {
     Remark(options_.simulation + ": simulatie kan niet worden geladen.");
     return false;
   }
   // A timetable is loaded as "Start met dienstregeling" does, but the game waits for "start".
-  if (!options_.timetable.empty() && !host_.LoadTimetable(options_.timetable)) {
+  if (!options_.timetable.empty() && !Run(CommandoSoort::DienstregelingOpenen, options_.timetable)) {
     Remark(options_.timetable + ": dienstregeling kan niet worden geladen.");
     return false;
   }
@@ -130,7 +134,7 @@ bool ConsoleSession::Prepare() {
     }
     startTijd_ = lezing.tijd;
   }
-  host_.EditTimetableFirstCommand();
+  Run(CommandoSoort::DienstregelingEerst);
   if (!options_.scenario.empty() && !LoadScenarioFile(options_.scenario)) return false;
   for (const std::string& plan : options_.plans) {
     if (!AddPlan(plan)) return false;
@@ -139,29 +143,24 @@ bool ConsoleSession::Prepare() {
 }
 
 bool ConsoleSession::LoadScenarioFile(const std::string& path) {
-  std::string fout;
-  if (!host_.LoadScenarioFile(path, fout)) {
-    Remark(path + ": " + fout);
-    return false;
-  }
-  return true;
+  const Outcome uitkomst = Run(CommandoSoort::ScenarioBestand, path);
+  if (!uitkomst) Remark(path + ": " + uitkomst.reason);
+  return uitkomst.done;
 }
 
 bool ConsoleSession::Replay() {
-  Opname opname;
-  std::optional<std::string> fout = OpnameBestandLezen(options_.replay, opname);
-  if (!fout) fout = host_.BeginReplay(opname, OpnameMap(options_.replay));
-  if (fout) {
-    Remark(options_.replay + ": " + *fout);
+  const Outcome uitkomst = Run(CommandoSoort::Afspelen, options_.replay);
+  if (!uitkomst) {
+    Remark(options_.replay + ": " + uitkomst.reason);
     return false;
   }
-  host_.RunReplay();
+  Run(CommandoSoort::Tot, "einde");
   return true;
 }
 
 bool ConsoleSession::WriteRecord() {
   if (options_.record.empty() || host_.Core() == nullptr) return true;
-  if (!host_.SaveRecord(options_.record)) {
+  if (!Run(CommandoSoort::OpnameOpslaan, options_.record)) {
     Remark(options_.record + ": opname kan niet worden geschreven.");
     return false;
   }
@@ -200,8 +199,8 @@ bool ConsoleSession::Execute(const std::string& rawLine) {
       Remark("step verwacht een aantal stappen: " + line);
       return true;
     }
-    if (!host_.Gestart) Remark("het spel is nog niet gestart.");
-    host_.RunSteps(*count);
+    if (!host_.Gestart()) Remark("het spel is nog niet gestart.");
+    Run(CommandoSoort::Stappen, std::to_string(*count));
     PrintClock();
   } else if (word == "until") {
     RunUntil(argument);
@@ -211,14 +210,13 @@ bool ConsoleSession::Execute(const std::string& rawLine) {
       Remark("de opdrachtregel is niet beschikbaar zolang het spel niet loopt: " + argument);
       return true;
     }
-    host_.SetInvoer(argument);
-    host_.ExecuteCommandLine();
+    Run(CommandoSoort::Opdracht, argument);
   } else if (word == "send") {
-    host_.SendRaw(argument);
+    Run(CommandoSoort::Bericht, argument);
   } else if (word == "save") {
-    host_.SaveGame(argument);
+    Run(CommandoSoort::Opslaan, argument);
   } else if (word == "load") {
-    host_.OpenSavedGame(argument);
+    Run(CommandoSoort::Laden, argument);
   } else if (word == "summary") {
     PrintSummary();
   } else {
@@ -228,15 +226,16 @@ bool ConsoleSession::Execute(const std::string& rawLine) {
 }
 
 void ConsoleSession::Start() {
-  if (host_.Gestart) {
+  if (host_.Gestart()) {
     Remark("het spel is al gestart.");
   } else if (startTijd_) {
     // Handed over paused; in the console, "start" also sets it going, unless a fatal error
     // stopped the run before.
-    if (host_.StartAt(*startTijd_) && host_.StepTimerEnabled()) host_.PauseCommand();
+    if (Run(CommandoSoort::Start, OpnameTijdTekst(*startTijd_)) && host_.StepTimerEnabled()) {
+      Run(CommandoSoort::Pauze);
+    }
   } else {
-    // The first unpause starts the game.
-    host_.PauseCommand();
+    Run(CommandoSoort::Start);
   }
   PrintClock();
 }
@@ -252,20 +251,20 @@ void ConsoleSession::RunUntil(const std::string& argument) {
     Remark("until verwacht een tijd als UU:MM of UU:MM:SS, of stop: " + argument);
     return;
   }
-  if (!host_.Gestart) Remark("het spel is nog niet gestart.");
-  host_.RunUntil(*target);
+  if (!host_.Gestart()) Remark("het spel is nog niet gestart.");
+  Run(CommandoSoort::Tot, OpnameTijdTekst(*target));
   PrintClock();
 }
 
 void ConsoleSession::PrintClock() {
   out_ << "clock: " << FormatClock(SimClock(), true) << '\n';
-  host_.NoteMarker(OpnameSoort::Klok);
+  Run(CommandoSoort::Markering, "klok");
 }
 
 void ConsoleSession::PrintSummary() {
   const TpServer* server = host_.Server();
   if (server == nullptr) return;
-  host_.NoteMarker(OpnameSoort::Overzicht);
+  Run(CommandoSoort::Markering, "overzicht");
   const TpCore& core = server->Core();
   const RunCounts counts = server->Counts();
   const auto line = [this](const std::string& name, long value) {

@@ -90,6 +90,8 @@ class ConsoleSession {
   TxolvanMain& Host() { return host_; }
 
  private:
+  // A command of the script through the host's door; the console tells refusals itself.
+  Outcome Run(CommandoSoort soort, std::string tekst = {});
   bool LoadScenarioFile(const std::string& path);
   bool AddPlan(const std::string& path);
   void Start();

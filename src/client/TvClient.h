@@ -71,6 +71,7 @@ class TvClient {
   // Null before the first model is installed.
   TvCore* Model() const { return model_.get(); }
   TvSendMsg& Sender() { return send_; }
+  const TvSendMsg& Sender() const { return send_; }
   TRijwegLogica& Logica() { return logica_; }
   const TRijwegLogica& Logica() const { return logica_; }
   ProcesplanVenster& Procesplan() { return procesplan_; }

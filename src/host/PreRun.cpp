@@ -45,30 +45,28 @@ StartTimeReading ReadStartTime(const std::string& text, ClockValue start, ClockV
 }
 
 bool TxolvanMain::StartAt(ClockValue tijd) {
-  if (!server_ || Gestart || client_.Sender().Waiting()) return false;
   TpCore& core = server_->Core();
   if (tijd < core.StartTijd || tijd > core.StopTijd) return false;
   {
     // Set before the game starts: a lamp failure may be drawn as it starts.
     const bool zonderStoringen = std::exchange(core.ZonderStoringen, true);
     auto kanaal = std::exchange(OnKanaalBericht, nullptr);
-    onbeheerd_ = true;
+    // The window's step timer and the player's commands wait while the railway runs unattended.
+    ActivityScope activity(*this, GameState::PreRun);
     geluid_.SetMuted(true);
-    // The step timer of a window stays out while the progress bar lets it tick.
-    InTick = true;
     OnExit restore([&] {
       core.ZonderStoringen = zonderStoringen;
       OnKanaalBericht = std::move(kanaal);
-      onbeheerd_ = false;
       geluid_.SetMuted(false);
-      InTick = false;
     });
     // The first unpause starts the game at the timetable's start.
-    PauseCommand();
+    TogglePause();
     startTijd_ = tijd;
     RunUnattended(tijd);
   }
-  if (!Gepauzeerd) PauseCommand();
+  if (IsRunning(phase_)) TogglePause();
+  // What the log could not take meanwhile is told now.
+  if (!uitgesteldeMelding_.empty()) AddMessage(std::exchange(uitgesteldeMelding_, {}));
   return true;
 }
 

@@ -1,5 +1,6 @@
 #include "host/TxolvanMain.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "client/diagram/DiagramFile.h"
@@ -31,7 +32,10 @@ TxolvanMain::TxolvanMain(HostPorts ports)
       comm_(ports.logPath),
       geenSimulatieSend_(comm_),
       geenSimulatieRead_(geenSimulatieSend_),
-      client_(comm_, opnamePump_, gebruiker_, geluid_) {
+      client_(comm_, opnamePump_, gebruiker_, geluid_),
+      acties_(view_),
+      bel_(view_, geluid_),
+      schermen_(view_, client_) {
   WireChannel();
   opnamePump_.Opgenomen = [this] { return ExecuteNestedEvents(); };
   vragen_.Opgenomen = [this] { return RecordedAnswer(); };
@@ -43,7 +47,7 @@ TxolvanMain::TxolvanMain(HostPorts ports)
     const std::size_t count = opname_.bestanden.size();
     NoteFile(kOpnameProcesplan, bestand);
     if (opname_.bestanden.size() == count) return;
-    if (Gestart) {
+    if (Gestart()) {
       // Loaded by its event in a replay, at the step it was added.
       opname_.bestanden.back().later = true;
       PlayerAction();
@@ -53,10 +57,9 @@ TxolvanMain::TxolvanMain(HostPorts ports)
     }
   };
   client_.OnHandeling = [this](const Handeling& handeling) { NoteAction(handeling); };
-  belGeluid_ = geluid_.LoadSound("snd_tele");
   ResetClock();
   view_.ShowPanel(Paneel::Openen, true);
-  Enable(Actie::SimOpenen, true);
+  acties_.Enable(Actie::SimOpenen, true);
 }
 
 TxolvanMain::~TxolvanMain() = default;
@@ -75,34 +78,32 @@ void TxolvanMain::WireChannel() {
     if (OnKanaalBericht) OnKanaalBericht(false, m);
     client_.ReadMsg(m);
   };
-  comm_.OnLogFailure = [this](const std::string& tekst) { AddMessage(tekst); };
-  client_.OnMelding = [this](const std::string& tekst) { AddMessage(tekst); };
-  client_.GameStarted = [this] { return Gestart; };
-  client_.OnCallsChanged = [this] {
-    TelefoonGewijzigd = true;
-    ApplyDeferredUpdates();
+  comm_.OnLogFailure = [this](const std::string& tekst) {
+    // Nothing is shown while the railway runs unattended; the player hears it when it ends.
+    if (Unattended()) {
+      uitgesteldeMelding_ = tekst;
+    } else {
+      AddMessage(tekst);
+    }
   };
+  client_.OnMelding = [this](const std::string& tekst) { AddMessage(tekst); };
+  client_.GameStarted = [this] { return Gestart(); };
+  client_.OnCallsChanged = [this] { RefreshTelephone(); };
 }
 
-void TxolvanMain::SetShownScreen(const TTablist* scherm) {
-  huidigScherm_ = scherm;
-  client_.SetShownScreen(scherm);
+bool TxolvanMain::Unattended() const {
+  return std::find(activities_.begin(), activities_.end(), GameState::PreRun) != activities_.end();
 }
 
 void TxolvanMain::AddMessage(const std::string& tekst) {
-  if (onbeheerd_) return;
+  if (Unattended()) return;
   berichten_.Add(tekst);
   view_.MessagesChanged(berichten_);
 }
 
-void TxolvanMain::Enable(Actie actie, bool enabled) {
-  enabled_[static_cast<std::size_t>(actie)] = enabled;
-  view_.SetActionEnabled(actie, enabled);
-}
-
-void TxolvanMain::Check(Actie actie, bool checked) {
-  checked_[static_cast<std::size_t>(actie)] = checked;
-  view_.SetActionChecked(actie, checked);
+void TxolvanMain::RefreshTelephone() {
+  bel_.SetCallsWaiting(client_.Telefoon().CallsWaiting());
+  client_.Telefoon().Verversen();
 }
 
 // ---- Program start
@@ -133,28 +134,11 @@ void TxolvanMain::Start(const std::vector<std::string>& arguments) {
     }
     if (fileSeen) continue;
     fileSeen = true;
-    LoadSimulation(argument);
+    Execute(CommandoSoort::SimulatieOpenen, argument, CommandoBron::Programma);
   }
 }
 
 // ---- Simulation file and load sequence
-
-void TxolvanMain::OpenSimulationCommand(std::optional<std::string> path) {
-  if (client_.Sender().Waiting()) return;
-  const bool wasRunning = Running();
-  if (wasRunning) PauseCommand();
-  if (SpelBezig && !gebruiker_.AskYesNo("Simulatie openen",
-                                        "Weet u zeker dat u de simulatie wilt beëindigen?")) {
-    if (wasRunning) PauseCommand();
-    return;
-  }
-  if (!path) path = view_.ChooseFileToOpen("Simulatie openen", ".xvs");
-  if (path) PlayerAction();
-  // A simulation that does not load leaves the current one, and its game, as they were.
-  if (!path || !LoadSimulation(*path)) {
-    if (wasRunning) PauseCommand();
-  }
-}
 
 bool TxolvanMain::LoadSimulation(const std::string& path) {
   auto server = std::make_unique<TpServer>(comm_);
@@ -206,12 +190,11 @@ bool TxolvanMain::LoadSimulation(const std::string& path) {
 
 void TxolvanMain::InstallWorld(std::unique_ptr<TpServer> server, std::unique_ptr<TvCore> model,
                                std::vector<StagedScreen>& screens) {
-  FreeScreens();
-  ScenarioRegels.clear();
-  ScenarioToegepast = false;
+  schermen_.Release();
+  scenario_ = {};
   client_.Procesplan().Wissen();
   ResetHostState();
-  DisableGameActions();
+  acties_.DisableGame();
   ShowPausedControls();
 
   // The old world goes only after nothing refers to it any more.
@@ -228,49 +211,21 @@ void TxolvanMain::InstallWorld(std::unique_ptr<TpServer> server, std::unique_ptr
 
   const TpCore& core = server_->Core();
   view_.SetTitle(core.SimNaam + " " + core.SimVersie, core.SimNaam);
-  SchermenGewijzigd = true;
-  TreinnrPosWissen = true;
-  InvoerGewijzigd = true;
-  ApplyDeferredUpdates();
-  Enable(Actie::SGOpenen, true);
-  Enable(Actie::ScenOpen, true);
+  schermen_.Refresh();
+  ShowAllTrainNumbers(false);
+  RefreshCommandLineActions();
+  acties_.Enable(Actie::SGOpenen, true);
+  acties_.Enable(Actie::ScenOpen, true);
   ShowStartPanel();
 }
 
-void TxolvanMain::FreeScreens() {
-  for (const TTablist& scherm : client_.Logica().Schermen()) view_.ShowScreen(scherm, false);
-  zichtbaar_.clear();
-  SetShownScreen(nullptr);
-  client_.Logica().SchermenWissen();
-}
-
 void TxolvanMain::ResetHostState() {
-  Gepauzeerd = true;
-  stapTimerAan_ = true;
-  KlokGezet = false;
-  SpelBezig = false;
-  Gestart = false;
-  InTick = false;
-  Stoppen = false;
-  InkomendeOproep = false;
+  SetPhase(GameState::Loaded);
+  klokGezet_ = false;
+  inTick_ = false;
+  bel_.SetCallsWaiting(false);
   ResetClock();
-  Enable(Actie::SGOpenen, false);
-}
-
-void TxolvanMain::EnableGameActions() {
-  for (Actie a :
-       {Actie::SGSave, Actie::DienstOpen, Actie::DienstSave, Actie::DienstEdit, Actie::GetScore,
-        Actie::ToonToolsAction, Actie::LaatProcesplanZien, Actie::PauzeAction}) {
-    Enable(a, true);
-  }
-}
-
-void TxolvanMain::DisableGameActions() {
-  for (Actie a : {Actie::SGSave, Actie::DienstOpen, Actie::DienstSave, Actie::DienstEdit,
-                  Actie::AbortGame, Actie::GetScore, Actie::ToonToolsAction,
-                  Actie::LaatProcesplanZien, Actie::PauzeAction, Actie::TelefoonShow}) {
-    Enable(a, false);
-  }
+  acties_.Enable(Actie::SGOpenen, false);
 }
 
 void TxolvanMain::ShowStartPanel() {
@@ -279,97 +234,32 @@ void TxolvanMain::ShowStartPanel() {
   view_.ShowPanel(Paneel::Start, true);
 }
 
-void TxolvanMain::ApplyDeferredUpdates() {
-  if (SchermenGewijzigd) {
-    SchermenGewijzigd = false;
-    tabs_.clear();
-    for (const TTablist& scherm : client_.Logica().Schermen()) tabs_.push_back(scherm.Naam);
-    if (tabs_.empty()) {
-      gekozenTab_ = -1;
-    } else if (gekozenTab_ < 0 || gekozenTab_ >= static_cast<int>(tabs_.size())) {
-      gekozenTab_ = 0;
-    }
-    view_.SetTabs(tabs_, gekozenTab_);
-    SelectScreenFromTab();
-  }
-  if (TreinnrPosWissen) {
-    TreinnrPosWissen = false;
-    for (TTablist& scherm : client_.Logica().Schermen()) {
-      scherm.Gleisplan->SetLaatAlleTreinnrPosZien(false);
-      scherm.Gleisplan->RepaintAll();
-    }
-  }
-  if (InvoerGewijzigd) {
-    InvoerGewijzigd = false;
-    Enable(Actie::RijwegVoerin, !invoer_.empty());
-    Enable(Actie::RijwegHo, !invoer_.empty());
-  }
-  if (KeuzeGewijzigd) {
-    KeuzeGewijzigd = false;
-    view_.RefreshPopupMenu();
-  }
-  if (TelefoonGewijzigd) {
-    TelefoonGewijzigd = false;
-    InkomendeOproep = client_.Telefoon().CallsWaiting();
-    client_.Telefoon().Verversen();
-  }
-}
-
-void TxolvanMain::SelectTab(int index) {
-  if (index < 0 || index >= static_cast<int>(tabs_.size())) return;
-  gekozenTab_ = index;
-  view_.SetTabs(tabs_, gekozenTab_);
-  SelectScreenFromTab();
-}
-
-void TxolvanMain::SelectScreenFromTab() {
-  if (gekozenTab_ < 0) return;
-  const std::string& caption = tabs_[static_cast<std::size_t>(gekozenTab_)];
-  if (huidigScherm_ != nullptr && huidigScherm_->Naam == caption) return;
-  zichtbaar_.clear();
-  // Screens that share a name are shown together; the last of them becomes the current one.
-  for (const TTablist& scherm : client_.Logica().Schermen()) {
-    if (scherm.Naam == caption) {
-      SetShownScreen(&scherm);
-      zichtbaar_.push_back(&scherm);
-    }
-  }
-  for (const TTablist& scherm : client_.Logica().Schermen()) {
-    view_.ShowScreen(scherm, scherm.Naam == caption);
+void TxolvanMain::ShowAllTrainNumbers(bool show) {
+  for (TTablist& scherm : client_.Logica().Schermen()) {
+    scherm.Gleisplan->SetLaatAlleTreinnrPosZien(show);
+    scherm.Gleisplan->RepaintAll();
   }
 }
 
 // ---- Command line and other commands
 
+void TxolvanMain::RefreshCommandLineActions() {
+  acties_.Enable(Actie::RijwegVoerin, !invoer_.empty());
+  acties_.Enable(Actie::RijwegHo, !invoer_.empty());
+}
+
 void TxolvanMain::SetInvoer(const std::string& text) {
   invoer_ = text;
-  InvoerGewijzigd = true;
-  ApplyDeferredUpdates();
+  RefreshCommandLineActions();
 }
 
 void TxolvanMain::ClearCommandLine() {
   invoer_.clear();
   view_.SetCommandLine(invoer_);
-  InvoerGewijzigd = true;
-  ApplyDeferredUpdates();
+  RefreshCommandLineActions();
 }
 
-void TxolvanMain::RouteKeyCommand(const std::string& letters) {
-  if (invoer_.empty() || !server_) return;
-  std::string text = invoer_;
-  if (text[0] != ' ') text.insert(0, " ");
-  const std::string command = letters + text;
-  PlayerAction();
-  Noteer(OpnameSoort::Opdracht, command);
-  ClearCommandLine();
-  client_.Logica().VoerCommandoUit(command);
-}
-
-void TxolvanMain::ExecuteCommandLine() {
-  if (!server_) return;
-  const std::string text = invoer_;
-  PlayerAction();
-  if (!text.empty()) Noteer(OpnameSoort::Opdracht, text);
+void TxolvanMain::ExecuteCommandLine(const std::string& text) {
   ClearCommandLine();
   if (text == "VrijeBaanModusAan") {
     server_->Core().ZonderStoringen = true;
@@ -379,52 +269,12 @@ void TxolvanMain::ExecuteCommandLine() {
 }
 
 std::string TxolvanMain::SendRaw(const std::string& command) {
-  PlayerAction();
-  if (!command.empty()) Noteer(OpnameSoort::Bericht, command);
   try {
     client_.Sender().Send(command);
   } catch (const EVCommandRefused& e) {
     return std::string("err:") + e.what();
   }
   return "ok";
-}
-
-void TxolvanMain::TelefoonCommand() {
-  client_.Telefoon().Tonen();
-  TelefoonGewijzigd = true;
-  ApplyDeferredUpdates();
-}
-
-void TxolvanMain::ScoreCommand() {
-  client_.Sender().SendScore();
-}
-
-void TxolvanMain::BroadcastCommand() {
-  // The same message as a raw one in the record.
-  PlayerAction();
-  Noteer(OpnameSoort::Bericht, "bc");
-  client_.Sender().SendBroadcast();
-}
-
-void TxolvanMain::ToggleProcessPlanWindow() {
-  const bool shown = !checked_[static_cast<std::size_t>(Actie::LaatProcesplanZien)];
-  Check(Actie::LaatProcesplanZien, shown);
-  view_.ShowProcessPlanWindow(shown);
-}
-
-void TxolvanMain::ProcessPlanWindowClosed() {
-  Check(Actie::LaatProcesplanZien, false);
-}
-
-void TxolvanMain::ToggleToolsPanel() {
-  const bool shown = !checked_[static_cast<std::size_t>(Actie::ToonToolsAction)];
-  Check(Actie::ToonToolsAction, shown);
-  view_.ShowPanel(Paneel::Tools, shown);
-}
-
-void TxolvanMain::SelectionChanged() {
-  KeuzeGewijzigd = true;
-  ApplyDeferredUpdates();
 }
 
 }  // namespace xolvan

@@ -1,7 +1,7 @@
 #pragma once
 // The host: owns one loaded simulation with both halves and runs the game. Toolkit-free; the
 // desktop program and the console are thin shells that implement the ports (HostPorts.h,
-// base/Ports.h) and call the operations below.
+// base/Ports.h) and hand every action to the one door, Execute (Commando.h).
 //
 // The host owns the channel and the two halves on it. The client (TvClient: the interlocking model,
 // the route logic with its screens, the event log and the window logic) lives as long as the host;
@@ -9,7 +9,7 @@
 // for the client. LoadSimulation builds both beside the current ones and only replaces those when
 // the whole file loaded.
 //
-// Data flow of a game: the step timer (StepTimerEvent, every 100 ms) turns wall-clock time into
+// Data flow of a game: the step timer ("tik", every 100 ms) turns wall-clock time into
 // simulation steps; each step runs the core step, the train engine, the communication engine and
 // the technician. The server's events reach the client's reader inside a step or a command, and
 // the client hands them to the route logic, the process plans, the diagram and the windows. Every
@@ -17,9 +17,14 @@
 // section by the subsystem that owns each section; loading a damaged one puts the previous game
 // back.
 //
-// The ...Command operations are the handlers of the window's actions: they ask questions and file
-// names through the ports. The operations that take a path are the same work without dialogs, for
-// the console and tests.
+// The door checks each command against the game's state and the table of GameState.h, notes it in
+// the record when the record keeps it, and hands it to its handler (xolvanDeur.cpp). A command
+// that names no file asks for one through the ports; one that names it asks nothing. The handlers
+// share the work of the parts below: the load sequence (TxolvanMain.cpp), the main loop and the
+// lifecycle of a game (xolvanLoop.cpp), saved games and timetable files (xolvanSpel.cpp), the
+// record and its replay (xolvanOpname.cpp), the start at a later time (PreRun.cpp); the window's
+// actions (ActionStates.h), the screens' tabs (ScreenTabs.h) and the telephone's bell
+// (TelephoneBell.h) are classes of their own.
 
 #include <array>
 #include <cstdint>
@@ -35,10 +40,15 @@
 #include "base/xolvMisc.h"
 #include "client/TvClient.h"
 #include "graph/TijdwegDiagram.h"
+#include "host/ActionStates.h"
+#include "host/Commando.h"
+#include "host/GameState.h"
 #include "host/HostPorts.h"
 #include "host/Opname.h"
 #include "host/PreRun.h"
 #include "host/ScenarioKeuze.h"
+#include "host/ScreenTabs.h"
+#include "host/TelephoneBell.h"
 #include "server/TpServer.h"
 #include "server/comm/TpReadMsg.h"
 #include "server/comm/TpSendMsg.h"
@@ -65,211 +75,226 @@ class TxolvanMain {
   TxolvanMain(const TxolvanMain&) = delete;
   TxolvanMain& operator=(const TxolvanMain&) = delete;
 
+  // ---- The program around the host: its settings and what it hears.
   // Every message on the channel, towards the server (true) or the client, as it is delivered.
   std::function<void(bool naarServer, const std::string& bericht)> OnKanaalBericht;
   // A fixed seed for the random generator at the start of a game (else the system clock).
   std::optional<std::uint64_t> Seed;
-
-  // ---- Program start: switches ("/L" message log) and the first file argument.
-  void Start(const std::vector<std::string>& arguments);
-
-  // ---- Simulation file and load sequence.
-  // The commands that replace or drop the world (opening a simulation, a saved game or a
-  // timetable, scenarios, abort), fast-forward and saving a game do nothing while a command waits
-  // for its reply: a click handled inside that wait would pull the world from under the waiting
-  // command, run steps inside it, or save a world half-way through a step.
-  // `path`: the file chosen already (a recent simulation); none asks for it.
-  void OpenSimulationCommand(std::optional<std::string> path = std::nullopt);
-  // True when the file loaded; otherwise its message was shown and the previous simulation, with
-  // its game, is as it was.
-  bool LoadSimulation(const std::string& path);
-  void ApplyDeferredUpdates();
-  // The tab row: the user selected tab `index`.
-  void SelectTab(int index);
-
-  // ---- Main loop and lifecycle.
-  void StepTimerEvent();
-  void BlinkTimerEvent();
-  void PauseCommand();
-  void FastForwardCommand();
-  void AbortCommand();
-  // Runs up to `count` steps as the step timer would, with the per-second work; only while a game
-  // runs. Returns the number of steps run (fewer when the game is paused or stopped meanwhile).
-  int RunSteps(int count);
-  // Runs steps until SimClock reaches `tijd` (or the game pauses or stops).
-  int RunUntil(ClockValue tijd);
-  // The speed bar, 1 to 10.
-  void SetSpeed(int snelheid);
-  int Speed() const { return snelheid_; }
-  // Closing the window: asks while a game is in progress; true when the window may close.
-  bool CloseQuery();
-
-  // ---- Saved games.
-  bool SaveGameCommand();
-  void OpenSavedGameCommand();
-  bool SaveGame(const std::string& path);
-  // Loads and starts the saved game, without asking (the console's load).
-  bool OpenSavedGame(const std::string& path);
-  bool LoadSavedGame(const std::string& path);
-
-  // ---- Timetable files.
-  bool LoadTimetableCommand();
-  void SaveTimetableCommand();
-  void EditTimetableCommand();
-  void StartWithTimetableCommand();
-  void EditTimetableFirstCommand();
-  bool LoadTimetable(const std::string& path);
-  bool SaveTimetable(const std::string& path);
-  bool StartWithTimetable(const std::string& path);
-
-  // ---- Starting at a later time (PreRun.h).
-  // Starts the game with the loaded timetable at `tijd`, from the timetable's start to its stop
-  // time: the railway runs unattended up to that time and the game is handed over paused. False
-  // (nothing started) when a game has started or the time lies outside the timetable.
-  bool StartAt(ClockValue tijd);
-  // The time the game was started at with StartAt; empty for a game that started at the
-  // timetable's start or was loaded.
-  std::optional<ClockValue> StartTime() const { return startTijd_; }
-
-  // ---- Scenarios.
-  void ChooseScenarioCommand();
-  // Chooses the scenario of that name ("Standaard": none) as if picked in the window and
-  // confirmed; false when the folder holds no fitting scenario of that name.
-  bool ChooseScenario(const std::string& naam);
-  void ApplyScenario(bool withHostCommands);
-  bool ExecuteHostScenarioLine(const std::string& regel);
-  // Reads a scenario file's command lines for the coming game; false with the reason when the
-  // file cannot be read or is not for this simulation.
-  bool LoadScenarioFile(const std::string& path, std::string& fout);
-  void UseScenario(const ScenarioKeuze& keuze);
-
-  // ---- The record of the game and its replay (Opname.h).
-  // The record so far, ended at the current step.
-  Opname HuidigeOpname() const;
-  bool SaveRecordCommand();
-  bool SaveRecord(const std::string& path);
-  // Asks for a record and replays it in the window, at the speed of the speed bar.
-  void ReplayCommand();
-  // Checks and loads the record's files and starts the replay; its first events run at once.
-  // The Dutch reason when the record cannot be replayed (nothing was loaded then).
-  std::optional<std::string> BeginReplay(const Opname& opname, const std::string& opnameMap);
-  // Runs the replay to its end, step after step, without a timer (the console).
-  void RunReplay();
-  // Runs up to `count` steps of the replay: each as a batch of one, except the batches the record
-  // notes, and the record's events at their steps. Returns the number of steps run.
-  int ReplaySteps(int count);
-  bool Replaying() const { return afspelen_.has_value(); }
-  void StopReplay();
   // The console showed the clock or the summary; a replay shows it again at the same step.
-  void NoteMarker(OpnameSoort soort);
   std::function<void(OpnameSoort soort)> OnOpnameMarkering;
   // Whether replayed commands are shown in the message area (the console prints no such lines).
   bool AfspelenInBerichten = true;
+  // Every command that passed the door and ran, as it began (the random player's script).
+  std::function<void(const Commando& commando)> OnCommando;
 
-  // ---- Command line and other commands.
-  void SetInvoer(const std::string& text);  // the user edited the command line
-  const std::string& Invoer() const { return invoer_; }
-  // F1 to F4: the key's letters ("n", "roz", "a", "h") in front of the command line's text.
-  void RouteKeyCommand(const std::string& letters);
-  void ExecuteCommandLine();  // "Voer in"
-  void ClearCommandLine();    // "Herstel"
-  // A raw client command; returns "ok" or the server's refusal as "err:" and the reason.
-  std::string SendRaw(const std::string& command);
-  void TelefoonCommand();
-  void ScoreCommand();
-  void BroadcastCommand();
-  void ToggleProcessPlanWindow();
-  void ProcessPlanWindowClosed();  // the user closed the window
-  void ToggleToolsPanel();
-  // The selection on a diagram changed.
-  void SelectionChanged();
+  // Program start: switches ("/L" message log) and the first file argument.
+  void Start(const std::vector<std::string>& arguments);
 
-  // ---- State, for the shells and tests.
-  bool Gepauzeerd = true;
-  bool Gestart = false;
-  bool SpelBezig = false;
-  bool KlokGezet = false;
-  bool ScenarioToegepast = false;
-  bool Stoppen = false;
-  bool InTick = false;
-  std::uint32_t LaatsteTick = 0;
-  int BelTeller = 0;
-  bool InkomendeOproep = false;
-  bool SchermenGewijzigd = false;
-  bool TreinnrPosWissen = false;
-  bool InvoerGewijzigd = false;
-  bool TelefoonGewijzigd = false;
-  bool KeuzeGewijzigd = false;
-  std::string ScenarioFout;
-  std::vector<std::string> ScenarioRegels;
+  // ---- The one door. Every action that changes the game comes through here: it is checked
+  // against the state (GameState.h), noted in the record when the record keeps it, and run.
+  // A command that is not allowed now does nothing; the player's own hears why in the message
+  // area. Commands that ask (a file, a start time, a confirmation) ask through the ports.
+  Outcome Execute(const Commando& commando);
+  Outcome Execute(CommandoSoort soort, std::string tekst = {},
+                  CommandoBron bron = CommandoBron::Speler) {
+    return Execute(Commando{soort, std::move(tekst), bron});
+  }
 
-  const TTablist* HuidigScherm() const { return huidigScherm_; }
+  // ---- What the shells and tests may read.
+  // The state the door checks commands against.
+  GameState State() const;
+  // The phase of the game, below whatever activity runs on top of it.
+  GameState Phase() const { return phase_; }
+  bool Gestart() const { return IsStarted(phase_); }
+  bool Gepauzeerd() const { return !IsRunning(phase_); }
+  bool SpelBezig() const { return IsGameInProgress(phase_); }
   // False from a step error that stopped the simulation until the next game or simulation.
-  bool StepTimerEnabled() const { return stapTimerAan_; }
-  bool ActionEnabled(Actie actie) const { return enabled_[static_cast<std::size_t>(actie)]; }
+  bool StepTimerEnabled() const { return phase_ != GameState::Stopped; }
+  int Speed() const { return snelheid_; }
+  // The time the game was started at with "start UU:MM:SS"; empty for a game that started at the
+  // timetable's start or was loaded.
+  std::optional<ClockValue> StartTime() const { return startTijd_; }
+  bool Replaying() const { return afspelen_.has_value(); }
+  // The record so far, ended at the current step.
+  Opname HuidigeOpname() const;
+  const std::string& Invoer() const { return invoer_; }
+  const TTablist* HuidigScherm() const { return schermen_.Current(); }
+  bool ActionEnabled(Actie actie) const { return acties_.Enabled(actie); }
+  bool ActionChecked(Actie actie) const { return acties_.Checked(actie); }
+  bool InkomendeOproep() const { return bel_.CallsWaiting(); }
   std::uint64_t StepCount() const { return stappen_; }
-
+  // The command lines of the scenario of the coming or current game.
+  const std::vector<std::string>& ScenarioRegels() const { return scenario_.Regels; }
   // The loaded simulation; null before the first successful load.
-  TpCore* Core() const { return server_ ? &server_->Core() : nullptr; }
+  const TpCore* Core() const { return server_ ? &server_->Core() : nullptr; }
   // The loaded simulation's folder, where its other files are looked for; empty before the first
   // successful load.
   std::string SimulationFolder() const;
   // The loaded simulation's file as it was given; empty before the first successful load.
   const std::string& SimulationFile() const { return simulatieBestand_; }
   const TpServer* Server() const { return server_.get(); }
-  TvCore* Model() const { return client_.Model(); }
-  TvClient& Client() { return client_; }
-  TRijwegLogica& Logica() { return client_.Logica(); }
+  const TvCore* Model() const { return client_.Model(); }
+  const TRijwegLogica& Logica() const { return client_.Logica(); }
+  // The trains' actual paths, recorded every simulated second of the loaded simulation.
+  // (It derives the lines of the area when they are first asked for.)
+  TijdwegDiagram& Tijdweg() { return tijdweg_; }
+  const MessageArea& Berichten() const { return berichten_; }
+
+  // The windows of the signal box act through their own logic, which reports every action that
+  // changes the game as a Handeling (client/windows/Handeling.h); the record notes it there.
   ProcesplanVenster& Procesplan() { return client_.Procesplan(); }
   TelefoonVenster& Telefoon() { return client_.Telefoon(); }
   GesprekVenster& Gesprek() { return client_.Gesprek(); }
   TreinStatusVenster& TreinStatus() { return client_.TreinStatus(); }
   PrestatieVenster& Prestatie() { return client_.Prestatie(); }
-  // The trains' actual paths, recorded every simulated second of the loaded simulation.
-  TijdwegDiagram& Tijdweg() { return tijdweg_; }
-  const MessageArea& Berichten() const { return berichten_; }
+  // The channel, for tests that play the server's part.
   TStringComm& Kanaal() { return comm_; }
 
  private:
   struct StagedScreen;
   struct Snapshot;
+  // An activity runs on top of the game's phase for as long as it lives.
+  class ActivityScope {
+   public:
+    ActivityScope(TxolvanMain& host, GameState activity) : host_(host) {
+      host_.activities_.push_back(activity);
+    }
+    ~ActivityScope() { host_.activities_.pop_back(); }
+    ActivityScope(const ActivityScope&) = delete;
+    ActivityScope& operator=(const ActivityScope&) = delete;
 
+   private:
+    TxolvanMain& host_;
+  };
+  using Handler = Outcome (TxolvanMain::*)(const Commando&);
+  static const std::array<Handler, static_cast<std::size_t>(CommandoSoort::Count)> kHandlers;
+
+  // ---- The handlers of the door, one per kind (xolvanDeur.cpp).
+  Outcome DoSimulatieOpenen(const Commando& c);
+  Outcome DoScenarioKiezen(const Commando& c);
+  Outcome DoScenarioBestand(const Commando& c);
+  Outcome DoDienstregelingOpenen(const Commando& c);
+  Outcome DoDienstregelingOpslaan(const Commando& c);
+  Outcome DoDienstregelingBewerken(const Commando& c);
+  Outcome DoDienstregelingEerst(const Commando& c);
+  Outcome DoStartMetDienstregeling(const Commando& c);
+  Outcome DoStart(const Commando& c);
+  Outcome DoPauze(const Commando& c);
+  Outcome DoSnelheid(const Commando& c);
+  Outcome DoDoorspoelen(const Commando& c);
+  Outcome DoAfbreken(const Commando& c);
+  Outcome DoOpslaan(const Commando& c);
+  Outcome DoLaden(const Commando& c);
+  Outcome DoOpnameOpslaan(const Commando& c);
+  Outcome DoAfspelen(const Commando& c);
+  Outcome DoOpdracht(const Commando& c);
+  Outcome DoToets(const Commando& c);
+  Outcome DoInvoer(const Commando& c);
+  Outcome DoHerstel(const Commando& c);
+  Outcome DoBericht(const Commando& c);
+  Outcome DoTelefoon(const Commando& c);
+  Outcome DoScore(const Commando& c);
+  Outcome DoProcesplan(const Commando& c);
+  Outcome DoHandeling(const Commando& c);
+  Outcome DoDienstregeling(const Commando& c);
+  Outcome DoProcesplanVenster(const Commando& c);
+  Outcome DoProcesplanVensterDicht(const Commando& c);
+  Outcome DoGereedschap(const Commando& c);
+  Outcome DoTab(const Commando& c);
+  Outcome DoKeuze(const Commando& c);
+  Outcome DoMarkering(const Commando& c);
+  Outcome DoStappen(const Commando& c);
+  Outcome DoTot(const Commando& c);
+  Outcome DoTik(const Commando& c);
+  Outcome DoKnipper(const Commando& c);
+  Outcome DoAfsluiten(const Commando& c);
+  // Runs a modal window of the host: the state is Dialog while it is open.
+  template <typename Work>
+  auto InDialog(Work&& work);
+
+  // ---- Simulation file and load sequence (TxolvanMain.cpp).
+  bool OpenSimulation(std::optional<std::string> path);
+  bool LoadSimulation(const std::string& path);
   void WireChannel();
-  void SetShownScreen(const TTablist* scherm);
   void InstallWorld(std::unique_ptr<TpServer> server, std::unique_ptr<TvCore> model,
                     std::vector<StagedScreen>& screens);
-  void FreeScreens();
   void ResetHostState();
-  void EnableGameActions();
-  void DisableGameActions();
-  void Enable(Actie actie, bool enabled);
-  void Check(Actie actie, bool checked);
-  void SelectScreenFromTab();
+  void ShowStartPanel();
+  // Every train number position shown on every screen, or only those with a train.
+  void ShowAllTrainNumbers(bool show);
+  // The railway runs without the player: nothing is shown or heard but message boxes.
+  bool Unattended() const;
   void AddMessage(const std::string& tekst);
+  void RefreshTelephone();
+  void RefreshCommandLineActions();
+  void SetInvoer(const std::string& text);
+  void ClearCommandLine();
+  void ExecuteCommandLine(const std::string& text);
+  std::string SendRaw(const std::string& command);
 
+  // ---- Main loop and lifecycle (xolvanLoop.cpp).
   void SimulationStep();
   void StopSimulation();
   void StartGame();
+  void PrepareGame();
+  void TogglePause();
+  void SetPhase(GameState phase);
+  // Running or paused, as the replay is or is not under way.
+  GameState RunningPhase() const;
+  // A step may run: the game runs and nothing stopped it.
+  bool MayStep() const;
+  void StepTimerEvent();
+  void BlinkTimerEvent();
+  int RunSteps(int count);
+  int RunUntil(ClockValue tijd);
+  // Starts the game with the loaded timetable at `tijd` (PreRun.h); false (nothing started) when
+  // the time lies outside the timetable.
+  bool StartAt(ClockValue tijd);
   // Runs the started game up to `tijd` without the player (PreRun.h).
   void RunUnattended(ClockValue tijd);
   void PerSecondWork(ClockValue old);
   void ShowPausedControls();
   void ResetGame();
+  void EndGame();
   void ResetClock();
-  void ShowStartPanel();
-  bool Running() const { return Gestart && !Gepauzeerd; }
   bool AnyTrainRunning() const;
   // Runs a handler of the toolkit; an error no one else handled is shown.
   template <typename Work>
   void Guarded(Work&& work);
+  // Fast-forward, noted in the record, for at most `limit` steps.
+  void RecordedFastForward(std::uint64_t limit);
+  // Fast-forward for at most `limit` steps; returns the steps it ran.
+  std::uint64_t FastForwardSteps(std::uint64_t limit);
+  // Asks before a command ends the game in progress; true to go on. A running game is paused
+  // while the question is open; `resume` then tells whether to set it going again afterwards.
+  bool ConfirmEndOfGame(const std::string& titel, bool& resume);
+  void Resume(bool resume);
 
+  // ---- Scenarios.
+  bool ChooseScenario(const std::string& naam);
+  void ApplyScenario(bool withHostCommands);
+  bool ExecuteHostScenarioLine(const std::string& regel);
+  bool LoadScenarioFile(const std::string& path, std::string& fout);
+  void UseScenario(const ScenarioKeuze& keuze);
+
+  // ---- Saved games and timetable files (xolvanSpel.cpp).
   void WriteGame(RecordWriter& f) const;
   void ReadGameBody(RecordReader& f, int versie);
   void RestoreGame(const Snapshot& snapshot);
   void StartLoadedGame();
+  bool SaveGame(const std::string& path);
+  // Loads and starts the saved game.
+  bool OpenSavedGame(const std::string& path);
+  bool LoadSavedGame(const std::string& path);
+  bool LoadTimetable(const std::string& path);
+  bool SaveTimetable(const std::string& path);
+
+  // ---- The record and its replay (xolvanOpname.cpp).
   // The record: steps since the simulation was loaded; an event of the player at this step.
   std::uint64_t OpnameStap() const { return stappen_ - opnameBasis_; }
   void Noteer(OpnameSoort soort, const std::string& tekst = "");
+  // The door notes the commands the record keeps, as they come in.
+  void NoteCommand(const Commando& commando);
   void NoteFile(const char* soort, const std::string& path);
   void ForgetFiles(const char* soort);
   void ClearRecord(bool keepSimulation);
@@ -290,10 +315,6 @@ class TxolvanMain {
   // The events that fell within a replayed fast-forward, at their steps inside it.
   void ExecuteEventsInFastForward();
   void ExecuteEvent(const OpnameGebeurtenis& g);
-  // Fast-forward, noted in the record, for at most `limit` steps.
-  void RecordedFastForward(std::uint64_t limit);
-  // Fast-forward for at most `limit` steps; returns the steps it ran.
-  std::uint64_t FastForwardSteps(std::uint64_t limit);
   // An event whose number of steps is known when it ends: noted where it begins, and given that
   // number, or dropped when it ran no step.
   std::size_t NotePending(OpnameSoort soort);
@@ -311,15 +332,22 @@ class TxolvanMain {
   std::optional<bool> RecordedAnswer();
   void ReplayMessage(const std::string& tekst);
   std::optional<std::string> LoadRecordFiles(const Opname& opname, const std::string& opnameMap);
-  void PrepareGame();
-  // A saved game is about to replace the game: its file and the event go into the record.
-  void NoteSavedGame(const std::string& path);
+  // Checks and loads the record's files and starts the replay; its first events run at once.
+  // The Dutch reason when the record cannot be replayed (nothing was loaded then).
+  std::optional<std::string> BeginReplay(const Opname& opname, const std::string& opnameMap);
+  // Runs the replay to its end, step after step, without a timer (the console).
+  void RunReplay();
+  // Runs up to `count` steps of the replay: each as a batch of one, except the batches the record
+  // notes, and the record's events at their steps. Returns the number of steps run.
+  int ReplaySteps(int count);
+  void StopReplay();
+  bool SaveRecord(const std::string& path);
   // The timetable editor on the game's timetable: a change made in it is noted in the record as
   // the whole timetable (xolvanDienstBewerken.cpp).
   void ShowRecordedTimetableEditor();
   std::vector<std::uint8_t> SavedTimetable() const;
   void NoteTimetableAfterLoad();
-  void ReplayTimetable(const std::string& tekst);
+  bool ReplayTimetable(const std::string& tekst);
 
   // Shows the text in an error box titled "Fout"; always false, for refusing returns.
   bool Refuse(const std::string& text);
@@ -344,22 +372,32 @@ class TxolvanMain {
   MessageArea berichten_;
   TvClient client_;
   TijdwegDiagram tijdweg_;
+  ActionStates acties_;
+  TelephoneBell bel_;
+  ScreenTabs schermen_;
 
-  SoundHandle belGeluid_ = kNoSound;
-  bool belWit_ = false;
-  bool stapTimerAan_ = true;
-  // The railway runs without the player: the message area takes no remarks.
-  bool onbeheerd_ = false;
+  // The phase of the game; the activities that run on top of it (fast-forward, the unattended
+  // run, a modal window), innermost last.
+  GameState phase_ = GameState::NoSimulation;
+  std::vector<GameState> activities_;
+  // The clock was set for the coming start: a saved game was loaded.
+  bool klokGezet_ = false;
+  // A step timer event runs; one nested within a command's wait runs no steps of its own.
+  bool inTick_ = false;
+  std::uint32_t laatsteTick_ = 0;
+  // The scenario of the coming or current game: its command lines, whether they were applied,
+  // and why the last host command among them failed.
+  struct {
+    std::vector<std::string> Regels;
+    bool toegepast = false;
+    std::string fout;
+  } scenario_;
+  // A message the log could not take while the railway ran unattended, told once it ends.
+  std::string uitgesteldeMelding_;
   std::optional<ClockValue> startTijd_;
   int snelheid_ = 1;
   std::uint64_t stappen_ = 0;
   std::string invoer_;
-  std::vector<std::string> tabs_;
-  int gekozenTab_ = -1;
-  const TTablist* huidigScherm_ = nullptr;
-  std::vector<const TTablist*> zichtbaar_;
-  std::array<bool, static_cast<std::size_t>(Actie::Count)> enabled_{};
-  std::array<bool, static_cast<std::size_t>(Actie::Count)> checked_{};
 
   Opname opname_;
   std::uint64_t opnameBasis_ = 0;
@@ -382,5 +420,11 @@ class TxolvanMain {
   // Fast-forward runs: a step timer event within it is noted whatever it did.
   bool inDoorspoelen_ = false;
 };
+
+template <typename Work>
+auto TxolvanMain::InDialog(Work&& work) {
+  ActivityScope dialog(*this, GameState::Dialog);
+  return work();
+}
 
 }  // namespace xolvan

@@ -19,7 +19,7 @@ std::vector<std::uint8_t> TxolvanMain::SavedTimetable() const {
 
 void TxolvanMain::ShowRecordedTimetableEditor() {
   const std::vector<std::uint8_t> before = SavedTimetable();
-  view_.ShowTimetableEditor(server_->Core());
+  InDialog([&] { view_.ShowTimetableEditor(server_->Core()); });
   std::vector<std::uint8_t> after = SavedTimetable();
   if (after == before) return;
   // The game now goes another way than a record being replayed.
@@ -39,7 +39,7 @@ void TxolvanMain::NoteTimetableAfterLoad() {
   Noteer(OpnameSoort::Dienstregeling, OpnameDienstregelingTekst(SavedTimetable()));
 }
 
-void TxolvanMain::ReplayTimetable(const std::string& tekst) {
+bool TxolvanMain::ReplayTimetable(const std::string& tekst) {
   const std::optional<std::vector<std::uint8_t>> body = OpnameDienstregelingLezen(tekst);
   std::string warning;
   try {
@@ -49,11 +49,11 @@ void TxolvanMain::ReplayTimetable(const std::string& tekst) {
   } catch (const std::exception& e) {
     // The game would go on another way than the one recorded.
     StopReplay();
-    Refuse(e.what());
-    return;
+    return Refuse(e.what());
   }
   Noteer(OpnameSoort::Dienstregeling, tekst);
   ShowTimetableWarning(warning);
+  return true;
 }
 
 }  // namespace xolvan

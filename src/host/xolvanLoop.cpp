@@ -43,8 +43,12 @@ void TxolvanMain::Guarded(Work&& work) {
   }
 }
 
-void TxolvanMain::SetSpeed(int snelheid) {
-  snelheid_ = std::clamp(snelheid, 1, kMaxSpeed);
+void TxolvanMain::SetPhase(GameState phase) {
+  phase_ = phase;
+}
+
+GameState TxolvanMain::RunningPhase() const {
+  return afspelen_ ? GameState::Replaying : GameState::Running;
 }
 
 void TxolvanMain::SimulationStep() {
@@ -70,17 +74,24 @@ void TxolvanMain::SimulationStep() {
   }
 }
 
+// Nothing runs any more until the next game or simulation; the game can still be saved.
 void TxolvanMain::StopSimulation() {
-  stapTimerAan_ = false;
-  if (!Gepauzeerd) PauseCommand();
-  Enable(Actie::PauzeAction, false);
+  SetPhase(GameState::Stopped);
+  ShowPausedControls();
+  view_.SetClockLabel(FormatClock(SimClock(), false));
+  acties_.Enable(Actie::PauzeAction, false);
+}
+
+// A step runs while the game runs and nothing stopped it.
+bool TxolvanMain::MayStep() const {
+  return IsRunning(phase_) && server_ != nullptr;
 }
 
 void TxolvanMain::StepTimerEvent() {
-  if (!Gestart || Gepauzeerd || InTick || !stapTimerAan_ || !server_) return;
+  if (inTick_ || !MayStep()) return;
   // An event of a replay that lets input through while it waits runs no steps beside its own.
   if (inAfspelen_) return;
-  FlagScope inTick(InTick);
+  FlagScope inTick(inTick_);
   const ClockValue old = SimClock();
   // A replay follows the batches of the record, not those of this timer.
   const bool afspelen = afspelen_.has_value();
@@ -90,16 +101,16 @@ void TxolvanMain::StepTimerEvent() {
     const std::uint64_t speed = static_cast<std::uint64_t>(snelheid_);
     const std::uint32_t now = klok_.Milliseconds();
     // Unsigned difference: correct across the wrap of the millisecond counter.
-    const std::uint64_t elapsed = static_cast<std::uint32_t>(now - LaatsteTick);
+    const std::uint64_t elapsed = static_cast<std::uint32_t>(now - laatsteTick_);
     const std::uint64_t due = elapsed * speed / 100;
-    LaatsteTick += static_cast<std::uint32_t>(due * 100 / speed);
+    laatsteTick_ += static_cast<std::uint32_t>(due * 100 / speed);
     // Steps beyond the maximum are dropped: after a stall the simulation does not race to catch up.
     const std::uint64_t steps = std::min(due, kMaxStepsPerEvent);
     if (afspelen) {
       ReplaySteps(static_cast<int>(steps));
       return;
     }
-    for (std::uint64_t i = 0; i < steps && !Stoppen && stapTimerAan_; ++i) SimulationStep();
+    for (std::uint64_t i = 0; i < steps && MayStep(); ++i) SimulationStep();
     if (SimClock() != old) PerSecondWork(old);
   });
   if (!afspelen) BatchDone(blok, begin, old);
@@ -113,7 +124,7 @@ void TxolvanMain::PerSecondWork(ClockValue old) {
 
 int TxolvanMain::RunSteps(int count) {
   int done = 0;
-  for (; done < count && Running() && stapTimerAan_ && !Stoppen && server_; ++done) {
+  for (; done < count && MayStep(); ++done) {
     const ClockValue old = SimClock();
     SimulationStep();
     if (SimClock() != old) PerSecondWork(old);
@@ -128,30 +139,17 @@ int TxolvanMain::RunUntil(ClockValue tijd) {
 }
 
 void TxolvanMain::BlinkTimerEvent() {
-  for (const TTablist* scherm : zichtbaar_) {
-    scherm->Gleisplan->SetKnipperGedoofd(!scherm->Gleisplan->KnipperGedoofd());
-  }
-  if (InkomendeOproep) {
-    belWit_ = !belWit_;
-    view_.SetTelephoneFlash(belWit_);
-    if (BelTeller == 0 && !client_.Telefoon().Visible()) geluid_.PlaySound(belGeluid_, false);
-    BelTeller = BelTeller == 14 ? 0 : BelTeller + 1;
-  } else {
-    BelTeller = 0;
-    belWit_ = false;
-    view_.SetTelephoneFlash(false);
-  }
+  schermen_.Blink();
+  bel_.Blink(client_.Telefoon().Visible());
 }
 
 void TxolvanMain::StartGame() {
   TpCore& core = server_->Core();
-  // A step error stopped only the game it happened in.
-  stapTimerAan_ = true;
   // The clock first: a lamp failure drawn at start-up is repaired in this game's own time.
-  const bool loaded = KlokGezet;
-  if (!KlokGezet) {
+  const bool loaded = klokGezet_;
+  if (!klokGezet_) {
     SetSimClock(core.StartTijd);
-    KlokGezet = true;
+    klokGezet_ = true;
   }
   // A loaded game goes on within the second it was saved in.
   const std::int32_t tickTeller = core.TickTeller;
@@ -171,45 +169,44 @@ void TxolvanMain::StartGame() {
     if (frame != nullptr) bestand.automatisch = frame->Automatisch();
   }
   // StartAt runs the game unattended from here; the time it runs up to is noted once it is known.
-  if (onbeheerd_) voorafStart_ = opname_.gebeurtenissen.size();
+  if (Unattended()) voorafStart_ = opname_.gebeurtenissen.size();
   Noteer(OpnameSoort::Start);
   ApplyScenario(true);
-  Enable(Actie::DienstOpen, false);
-  Enable(Actie::ScenOpen, false);
-  Enable(Actie::AbortGame, true);
+  acties_.Enable(Actie::DienstOpen, false);
+  acties_.Enable(Actie::ScenOpen, false);
+  acties_.Enable(Actie::AbortGame, true);
   for (TTablist& scherm : client_.Logica().Schermen())
     scherm.Gleisplan->SetOnbekendeWisselsKnipperen(true);
-  SpelBezig = true;
-  Gestart = true;
+  SetPhase(GameState::Paused);
   if (!loaded) view_.GameStarted();
 }
 
-void TxolvanMain::PauseCommand() {
-  if (!server_) return;
-  if (!Gestart) StartGame();
-  Gepauzeerd = !Gepauzeerd;
+// A game begins: the start panel gives way to the game's actions; it starts with the first
+// unpause.
+void TxolvanMain::PrepareGame() {
+  if (phase_ == GameState::Loaded) SetPhase(GameState::Prepared);
+  acties_.EnableGame();
+  view_.ShowPanel(Paneel::Start, false);
   ShowPausedControls();
-  if (!Gepauzeerd) {
+}
+
+void TxolvanMain::TogglePause() {
+  if (!server_ || phase_ == GameState::Stopped) return;
+  if (!Gestart()) StartGame();
+  SetPhase(IsRunning(phase_) ? GameState::Paused : RunningPhase());
+  ShowPausedControls();
+  if (IsRunning(phase_)) {
     // Time spent paused is not simulated.
-    LaatsteTick = klok_.Milliseconds();
-    InvoerGewijzigd = true;
-    ApplyDeferredUpdates();
+    laatsteTick_ = klok_.Milliseconds();
+    RefreshCommandLineActions();
   }
   view_.SetClockLabel(FormatClock(SimClock(), false));
 }
 
 // The controls that follow the pause state; the pause panel only during a game.
 void TxolvanMain::ShowPausedControls() {
-  Check(Actie::PauzeAction, Gepauzeerd);
-  view_.ShowPanel(Paneel::Pauze, Gepauzeerd && SpelBezig);
-  for (Actie a : {Actie::DoorspoelAction, Actie::TelefoonShow, Actie::RijwegNormaal,
-                  Actie::RijwegROZ, Actie::RijwegAuto, Actie::Invoer}) {
-    Enable(a, !Gepauzeerd);
-  }
-  if (Gepauzeerd) {
-    Enable(Actie::RijwegVoerin, false);
-    Enable(Actie::RijwegHo, false);
-  }
+  acties_.FollowPause(Gepauzeerd());
+  view_.ShowPanel(Paneel::Pauze, Gepauzeerd() && SpelBezig());
 }
 
 bool TxolvanMain::AnyTrainRunning() const {
@@ -218,22 +215,17 @@ bool TxolvanMain::AnyTrainRunning() const {
                      [](const TpTrein& t) { return t.Toestand == TrainState::Running; });
 }
 
-void TxolvanMain::FastForwardCommand() {
-  if (!server_ || client_.Sender().Waiting()) return;
-  PlayerAction();
-  RecordedFastForward(UINT64_MAX);
-}
-
 std::uint64_t TxolvanMain::FastForwardSteps(std::uint64_t limit) {
-  Enable(Actie::DoorspoelAction, false);
+  acties_.Enable(Actie::DoorspoelAction, false);
+  ActivityScope activity(*this, GameState::FastForward);
   // Step timer events that run while fast-forward lets input through are noted whole.
   FlagScope doorspoelen(inDoorspoelen_);
-  const bool zonderStoringen = server_->Core().ZonderStoringen;
   std::uint64_t done = 0;
   for (int i = 0;;) {
-    if (!((zonderStoringen || !AnyTrainRunning()) && !Gepauzeerd && !Stoppen && stapTimerAan_ &&
-          done < limit)) {
-      if (!Gepauzeerd) Enable(Actie::DoorspoelAction, true);
+    // Read at every step: the command line may switch the failures off while input comes through.
+    const bool zonderStoringen = server_->Core().ZonderStoringen;
+    if (!((zonderStoringen || !AnyTrainRunning()) && MayStep() && done < limit)) {
+      if (IsRunning(phase_)) acties_.Enable(Actie::DoorspoelAction, true);
       return done;
     }
     SimulationStep();
@@ -247,47 +239,52 @@ std::uint64_t TxolvanMain::FastForwardSteps(std::uint64_t limit) {
   }
 }
 
-void TxolvanMain::AbortCommand() {
-  if (!server_ || !SpelBezig || client_.Sender().Waiting()) return;
-  const bool wasRunning = Running();
-  if (wasRunning) PauseCommand();
-  if (!gebruiker_.AskYesNo("Simulatie afbreken",
-                           "Weet u zeker dat u de simulatie wilt beëindigen?")) {
-    if (wasRunning) PauseCommand();
-    return;
-  }
+bool TxolvanMain::ConfirmEndOfGame(const std::string& titel, bool& resume) {
+  resume = IsRunning(phase_);
+  if (!SpelBezig()) return true;
+  if (resume) TogglePause();
+  if (gebruiker_.AskYesNo(titel, "Weet u zeker dat u de simulatie wilt beëindigen?")) return true;
+  Resume(resume);
+  return false;
+}
+
+void TxolvanMain::Resume(bool resume) {
+  if (resume && Gestart() && !IsRunning(phase_)) TogglePause();
+}
+
+// The game ends and the simulation waits at its start panel for the next one.
+void TxolvanMain::EndGame() {
   ResetGame();
+  // The paths of the game that ends are no part of the next one.
+  tijdweg_.Wissen();
   StopReplay();
   ClearRecord(true);
-  Enable(Actie::ScenOpen, true);
-  DisableGameActions();
+  acties_.Enable(Actie::ScenOpen, true);
+  acties_.DisableGame();
   ShowPausedControls();
   ShowStartPanel();
-  if (huidigScherm_ != nullptr) huidigScherm_->Gleisplan->RepaintAll();
+  if (schermen_.Current() != nullptr) schermen_.Current()->Gleisplan->RepaintAll();
 }
 
 void TxolvanMain::ResetGame() {
-  Gepauzeerd = true;
+  SetPhase(GameState::Loaded);
   server_->CoreStap().Leegmaken();
   TvCore& model = *client_.Model();
   model.ResetDynamicState();
   model.ClearSetRoutes();
   client_.Logica().ForgetOwedWork();
   model.ClearCalls();
-  InkomendeOproep = false;
+  bel_.SetCallsWaiting(false);
   for (TTablist& scherm : client_.Logica().Schermen()) {
     scherm.Gleisplan->ClearCellMarks();
     scherm.Gleisplan->SetOnbekendeWisselsKnipperen(false);
   }
-  ScenarioRegels.clear();
+  scenario_ = {};
   client_.Procesplan().Wissen();
   std::fill(planFrames_.begin(), planFrames_.end(), nullptr);
   client_.Logica().NietGestart = true;
-  KlokGezet = false;
+  klokGezet_ = false;
   startTijd_.reset();
-  Gestart = false;
-  SpelBezig = false;
-  ScenarioToegepast = false;
   ResetClock();
 }
 
@@ -301,30 +298,24 @@ void TxolvanMain::ResetClock() {
   view_.SetClockLabel("00:00");
 }
 
-bool TxolvanMain::CloseQuery() {
-  Stoppen = !SpelBezig ||
-            gebruiker_.AskYesNo("Afsluiten", "Weet u zeker dat u de simulatie wilt afsluiten?");
-  return Stoppen;
-}
-
 // ---- Scenarios
 
 void TxolvanMain::ApplyScenario(bool withHostCommands) {
-  if (ScenarioToegepast || !server_) return;
-  for (const std::string& regel : ScenarioRegels) {
+  if (scenario_.toegepast || !server_) return;
+  for (const std::string& regel : scenario_.Regels) {
     if (!ScenarioRegel(server_->Core(), regel)) {
       gebruiker_.ShowWarning("Fout in scenario",
                              "Regel: " + regel + "\r\n" + server_->Core().Foutmelding);
     }
   }
   if (withHostCommands) {
-    for (const std::string& regel : ScenarioRegels) {
+    for (const std::string& regel : scenario_.Regels) {
       if (!ExecuteHostScenarioLine(regel)) {
-        gebruiker_.ShowWarning("Fout in scenario", "Regel: " + regel + "\r\n" + ScenarioFout);
+        gebruiker_.ShowWarning("Fout in scenario", "Regel: " + regel + "\r\n" + scenario_.fout);
       }
     }
   }
-  ScenarioToegepast = true;
+  scenario_.toegepast = true;
 }
 
 namespace {
@@ -370,43 +361,36 @@ bool TxolvanMain::ExecuteHostScenarioLine(const std::string& regel) {
     return true;
   }
   if (command != "w") {
-    ScenarioFout = "Dit commando bestaat niet.";
+    scenario_.fout = "Dit commando bestaat niet.";
     return false;
   }
   const std::string naam = words.Next();
   if (naam.empty()) return true;
   TvWissel* wissel = client_.Model()->FindPoint(naam);
   if (wissel == nullptr) {
-    ScenarioFout = "Wissel " + naam + " niet gevonden.";
+    scenario_.fout = "Wissel " + naam + " niet gevonden.";
     return false;
   }
   const std::string stand = words.Next();
   if (stand.empty()) return true;
   if (stand != "r" && stand != "a") {
-    ScenarioFout = "Wisselstand moet recht (r) of afbuigend (a) zijn.";
+    scenario_.fout = "Wisselstand moet recht (r) of afbuigend (a) zijn.";
     return false;
   }
   try {
     if (!client_.Logica().WisselZetten(wissel, stand == "r" ? kStraight : kDiverging)) {
-      ScenarioFout = "Deze wisselstand kan niet.";
+      scenario_.fout = "Deze wisselstand kan niet.";
       return false;
     }
   } catch (const EVCommandRefused& e) {
-    ScenarioFout = std::string("Fout opgetreden: ") + e.what();
+    scenario_.fout = std::string("Fout opgetreden: ") + e.what();
     return false;
   }
   if (!words.Next().empty()) {
-    ScenarioFout = "Te veel parameters";
+    scenario_.fout = "Te veel parameters";
     return false;
   }
   return true;
-}
-
-void TxolvanMain::ChooseScenarioCommand() {
-  if (!server_ || client_.Sender().Waiting()) return;
-  const TpCore& core = server_->Core();
-  ScenarioKeuze keuze(core.SimMap, core.SimNaam, core.SimVersie);
-  if (view_.ShowScenarioWindow(keuze)) UseScenario(keuze);
 }
 
 bool TxolvanMain::ChooseScenario(const std::string& naam) {
@@ -419,7 +403,7 @@ bool TxolvanMain::ChooseScenario(const std::string& naam) {
 }
 
 void TxolvanMain::UseScenario(const ScenarioKeuze& keuze) {
-  ScenarioRegels = keuze.Regels();
+  scenario_.Regels = keuze.Regels();
   ForgetFiles(kOpnameScenario);
   if (!keuze.Bestand().empty()) NoteFile(kOpnameScenario, keuze.Bestand());
 }
@@ -439,7 +423,7 @@ bool TxolvanMain::LoadScenarioFile(const std::string& path, std::string& fout) {
   // The description runs up to "EOT"; the command lines follow it.
   auto eot = std::find(lines.begin() + 3, lines.end(), "EOT");
   if (eot != lines.end()) ++eot;
-  ScenarioRegels.assign(eot, lines.end());
+  scenario_.Regels.assign(eot, lines.end());
   ForgetFiles(kOpnameScenario);
   NoteFile(kOpnameScenario, path);
   return true;

@@ -43,8 +43,28 @@ void TxolvanMain::ClearRecord(bool keepSimulation) {
   planFrames_.clear();
 }
 
-void TxolvanMain::NoteMarker(OpnameSoort soort) {
-  Noteer(soort);
+void TxolvanMain::NoteCommand(const Commando& c) {
+  switch (c.soort) {
+    case CommandoSoort::Opdracht:
+      if (!c.tekst.empty()) Noteer(OpnameSoort::Opdracht, c.tekst);
+      break;
+    case CommandoSoort::Bericht:
+      if (!c.tekst.empty()) Noteer(OpnameSoort::Bericht, c.tekst);
+      break;
+    case CommandoSoort::Laden:
+      // Loading forgets the time the game was started at.
+      SettleStartTime(opname_);
+      voorafStart_.reset();
+      // A replay loads the file through its event, and finds its entry in the files it checked.
+      if (!inAfspelen_) NoteFile(kOpnameOpgeslagen, c.tekst);
+      Noteer(OpnameSoort::Laden, c.tekst);
+      break;
+    case CommandoSoort::Markering:
+      Noteer(c.tekst == "klok" ? OpnameSoort::Klok : OpnameSoort::Overzicht);
+      break;
+    default:
+      break;
+  }
 }
 
 Opname TxolvanMain::HuidigeOpname() const {
@@ -108,7 +128,7 @@ void TxolvanMain::ReplayBatch(std::uint64_t count) {
   const std::uint64_t begin = stappen_;
   // The same loop as the step timer's.
   const ClockValue old = SimClock();
-  for (std::uint64_t i = 0; i < count && !Stoppen && stapTimerAan_; ++i) SimulationStep();
+  for (std::uint64_t i = 0; i < count && MayStep(); ++i) SimulationStep();
   if (SimClock() != old) PerSecondWork(old);
   FinishPending(index, stappen_ - begin);
 }
@@ -131,8 +151,8 @@ void TxolvanMain::PlayerAction() {
 void TxolvanMain::NoteAction(const Handeling& handeling) {
   // The railway run unattended is replayed by running it again; the plans' automatic setting
   // before the start is noted with their files.
-  if (onbeheerd_) return;
-  if (!Gestart && handeling.soort == HandelingSoort::Plan &&
+  if (Unattended()) return;
+  if (!Gestart() && handeling.soort == HandelingSoort::Plan &&
       handeling.plan == PlanHandeling::Automatisch) {
     return;
   }
@@ -221,7 +241,7 @@ int TxolvanMain::ReplaySteps(int count) {
   const std::uint64_t begin = stappen_;
   const auto ran = [&] { return static_cast<int>(stappen_ - begin); };
   ExecuteDueEvents();
-  while (afspelen_ && ran() < count && Running() && stapTimerAan_ && !Stoppen) {
+  while (afspelen_ && ran() < count && MayStep()) {
     const ClockValue old = SimClock();
     SimulationStep();
     if (SimClock() != old) PerSecondWork(old);
@@ -230,89 +250,106 @@ int TxolvanMain::ReplaySteps(int count) {
   return ran();
 }
 
-void TxolvanMain::ExecuteEvent(const OpnameGebeurtenis& g) {
-  switch (g.soort) {
-    case OpnameSoort::Start:
-      if (Gestart) break;
-      if (g.tekst.empty()) {
-        PauseCommand();
-      } else if (const std::optional<ClockValue> tijd = OpnameTijdLezen(g.tekst)) {
-        // Handed over paused, as to the player; the replay goes on.
-        if (StartAt(*tijd) && Gepauzeerd && stapTimerAan_) PauseCommand();
-      }
-      break;
+namespace {
+
+// The command a recorded event of the player's stands for; nothing for the events that note what
+// the game itself did (its start, batches, seeds, answers, markers, the end).
+std::optional<CommandoSoort> EventCommand(OpnameSoort soort) {
+  switch (soort) {
     case OpnameSoort::Opdracht:
-      ReplayMessage("Opname: " + g.tekst);
-      SetInvoer(g.tekst);
-      ExecuteCommandLine();
-      break;
+      return CommandoSoort::Opdracht;
     case OpnameSoort::Bericht:
-      ReplayMessage("Opname: " + g.tekst);
-      SendRaw(g.tekst);
-      break;
-    case OpnameSoort::Antwoord:
-      // An answer no question asked for at its step (the question came from outside the game,
-      // such as closing the window): nothing to give it to.
-      break;
+      return CommandoSoort::Bericht;
     case OpnameSoort::Doorspoelen:
-      ReplayMessage("Opname: tijdversnelling");
-      RecordedFastForward(std::stoull(g.tekst));
-      break;
-    case OpnameSoort::Blok:
-      ReplayBatch(std::stoull(g.tekst));
-      break;
-    case OpnameSoort::Zaad:
-      // Taken by the start it belongs to.
-      break;
+      return CommandoSoort::Doorspoelen;
     case OpnameSoort::Laden:
-      ReplayMessage("Opname: opgeslagen stand " + g.tekst);
-      OpenSavedGame(OpnameBestandZoeken(g.tekst, afspeelMap_));
-      break;
+      return CommandoSoort::Laden;
     case OpnameSoort::Dienstregeling:
-      ReplayMessage("Opname: dienstregeling bewerkt");
-      ReplayTimetable(g.tekst);
-      break;
-    case OpnameSoort::Klok:
-    case OpnameSoort::Overzicht:
-      if (OnOpnameMarkering) OnOpnameMarkering(g.soort);
-      break;
+      return CommandoSoort::Dienstregeling;
+    case OpnameSoort::Handeling:
+      return CommandoSoort::Handeling;
+    case OpnameSoort::Procesplan:
+      return CommandoSoort::Procesplan;
+    default:
+      return std::nullopt;
+  }
+}
+
+// What the message area says of a replayed command.
+std::string ReplayedCommandText(const OpnameGebeurtenis& g) {
+  switch (g.soort) {
+    case OpnameSoort::Doorspoelen:
+      return "Opname: tijdversnelling";
+    case OpnameSoort::Laden:
+      return "Opname: opgeslagen stand " + g.tekst;
+    case OpnameSoort::Dienstregeling:
+      return "Opname: dienstregeling bewerkt";
+    case OpnameSoort::Procesplan:
+      return "Opname: procesplan " + g.tekst;
     case OpnameSoort::Handeling: {
       const std::optional<Handeling> handeling = HandelingLezen(g.tekst);
-      ReplayMessage("Opname: " + (handeling ? HandelingOmschrijving(*handeling) : g.tekst));
-      if (!handeling || !client_.Handelen(*handeling)) {
-        ReplayMessage("Opname: dit kon niet worden gedaan; het spel kan vanaf hier afwijken.");
-      }
-      break;
+      return "Opname: " + (handeling ? HandelingOmschrijving(*handeling) : g.tekst);
     }
-    case OpnameSoort::Procesplan: {
-      ReplayMessage("Opname: procesplan " + g.tekst);
-      const std::size_t bestanden = opname_.bestanden.size();
-      const std::size_t gebeurtenissen = opname_.gebeurtenissen.size();
-      client_.Procesplan().PlanToevoegen(OpnameBestandZoeken(g.tekst, afspeelMap_), gebruiker_);
+    default:
+      return "Opname: " + g.tekst;
+  }
+}
+
+}  // namespace
+
+void TxolvanMain::ExecuteEvent(const OpnameGebeurtenis& g) {
+  if (const std::optional<CommandoSoort> soort = EventCommand(g.soort)) {
+    ReplayMessage(ReplayedCommandText(g));
+    Commando c{*soort, g.tekst, CommandoBron::Opname};
+    // The files of the record are found where it was made or beside it.
+    if (*soort == CommandoSoort::Laden || *soort == CommandoSoort::Procesplan) {
+      c.tekst = OpnameBestandZoeken(g.tekst, afspeelMap_);
+    }
+    const std::size_t bestanden = opname_.bestanden.size();
+    const std::size_t gebeurtenissen = opname_.gebeurtenissen.size();
+    const Outcome uitkomst = Execute(c);
+    if (*soort == CommandoSoort::Handeling && !uitkomst) {
+      ReplayMessage("Opname: dit kon niet worden gedaan; het spel kan vanaf hier afwijken.");
+    }
+    if (*soort == CommandoSoort::Procesplan) {
       // Noted again under the name it had.
       if (opname_.bestanden.size() > bestanden) opname_.bestanden.back().pad = g.tekst;
       if (opname_.gebeurtenissen.size() > gebeurtenissen) {
         opname_.gebeurtenissen.back().tekst = g.tekst;
       }
-      break;
     }
+    return;
+  }
+  switch (g.soort) {
+    case OpnameSoort::Start:
+      if (Gestart()) break;
+      // Handed over paused, as to the player; the replay goes on.
+      if (Execute(CommandoSoort::Start, g.tekst, CommandoBron::Opname) &&
+          phase_ == GameState::Paused) {
+        TogglePause();
+      }
+      break;
+    case OpnameSoort::Blok:
+      ReplayBatch(std::stoull(g.tekst));
+      break;
+    case OpnameSoort::Klok:
+    case OpnameSoort::Overzicht:
+      if (OnOpnameMarkering) OnOpnameMarkering(g.soort);
+      break;
     case OpnameSoort::Einde:
       StopReplay();
       client_.HandelingenAfsluiten();
       // In the window the game waits where the record ended; the console reads its input on.
       if (AfspelenInBerichten) {
         ReplayMessage("Einde van de opname.");
-        if (Running()) PauseCommand();
+        if (IsRunning(phase_)) TogglePause();
       }
       break;
+    default:
+      // An answer no question asked for at its step (the question came from outside the game,
+      // such as closing the window) has nothing to give it to; a seed is taken by its start.
+      break;
   }
-}
-
-void TxolvanMain::PrepareGame() {
-  SpelBezig = true;
-  EnableGameActions();
-  view_.ShowPanel(Paneel::Start, false);
-  ShowPausedControls();
 }
 
 std::optional<std::string> TxolvanMain::LoadRecordFiles(const Opname& opname,
@@ -388,44 +425,7 @@ void TxolvanMain::RunReplay() {
   StopReplay();
 }
 
-void TxolvanMain::ReplayCommand() {
-  // Also from the start panel: the record names the simulation it loads.
-  if (client_.Sender().Waiting()) return;
-  const bool wasRunning = Running();
-  if (SpelBezig) {
-    if (wasRunning) PauseCommand();
-    if (!gebruiker_.AskYesNo("Opname afspelen",
-                             "Weet u zeker dat u de simulatie wilt beëindigen?")) {
-      if (wasRunning) PauseCommand();
-      return;
-    }
-  }
-  const std::optional<std::string> path = view_.ChooseFileToOpen("Opname afspelen", ".xvr");
-  const auto resume = [&] {
-    if (wasRunning && Gestart && Gepauzeerd) PauseCommand();
-  };
-  if (!path) return resume();
-  Opname opname;
-  std::optional<std::string> fout = OpnameBestandLezen(*path, opname);
-  if (!fout) fout = BeginReplay(opname, OpnameMap(*path));
-  if (fout) {
-    resume();
-    Refuse(*fout);
-  }
-}
-
-bool TxolvanMain::SaveRecordCommand() {
-  if (!server_) return false;
-  const bool wasRunning = Running();
-  if (wasRunning) PauseCommand();
-  const std::optional<std::string> path = view_.ChooseFileToSave("Opname opslaan", ".xvr");
-  const bool saved = path && SaveRecord(*path);
-  if (wasRunning) PauseCommand();
-  return saved;
-}
-
 bool TxolvanMain::SaveRecord(const std::string& path) {
-  if (!server_) return false;
   RecordWriter f;
   const std::string tekst = OpnameTekst(HuidigeOpname());
   f.PutBytes(reinterpret_cast<const std::uint8_t*>(tekst.data()), tekst.size());

@@ -53,7 +53,7 @@ class BusyScope {
 struct TxolvanMain::Snapshot {
   RecordWriter bytes;
   bool klokGezet = false;
-  bool gestart = false;
+  GameState phase = GameState::Loaded;
   bool scenarioToegepast = false;
   // The game put back goes on numbering unknown trains where it was.
   std::int32_t sterTeller = 1;
@@ -85,8 +85,8 @@ void TxolvanMain::WriteGame(RecordWriter& f) const {
   ToestandSchrijven(f, core);
   client_.Logica().ToestandOpslaan(f);
   WriteElementStates(f, *client_.Model());
-  WriteInteger(f, static_cast<std::int32_t>(ScenarioRegels.size()));
-  for (const std::string& regel : ScenarioRegels) WriteString(f, regel);
+  WriteInteger(f, static_cast<std::int32_t>(scenario_.Regels.size()));
+  for (const std::string& regel : scenario_.Regels) WriteString(f, regel);
   client_.Procesplan().Opslaan(f);
 }
 
@@ -99,7 +99,7 @@ void TxolvanMain::ReadGameBody(RecordReader& f, int versie) {
     throw EInOutError("Fout in opgeslagen spel: ongeldige tijd " + std::to_string(klok) + ".");
   }
   SetSimClock(klok);
-  KlokGezet = true;
+  klokGezet_ = true;
   try {
     ReadTrainList(f, core, versie);
   } catch (const ETreinWarning& warning) {
@@ -110,26 +110,11 @@ void TxolvanMain::ReadGameBody(RecordReader& f, int versie) {
   server_->MonteurPhysics().Herstellen(core.Monteur);
   client_.Logica().ToestandLaden(f);
   ReadElementStates(f, versie, *client_.Model());
-  ScenarioRegels.clear();
+  scenario_.Regels.clear();
   const std::int32_t count = ReadInteger(f);
   if (count < 0) throw EInOutError("Onverwacht einde van het bestand.");
-  for (std::int32_t i = 0; i < count; ++i) ScenarioRegels.push_back(ReadString(f));
+  for (std::int32_t i = 0; i < count; ++i) scenario_.Regels.push_back(ReadString(f));
   client_.Procesplan().Laden(f, versie);
-}
-
-bool TxolvanMain::SaveGameCommand() {
-  if (!server_ || client_.Sender().Waiting()) return false;
-  const bool wasRunning = Running();
-  if (wasRunning) PauseCommand();
-  const std::optional<std::string> path = view_.ChooseFileToSave("Spel opslaan", ".xvo");
-  if (!path) {
-    if (wasRunning) PauseCommand();
-    return false;
-  }
-  if (!SaveGame(*path)) return false;
-  AddMessage("Stand opgeslagen in " + *path + ".");
-  if (wasRunning) PauseCommand();
-  return true;
 }
 
 bool TxolvanMain::SaveGame(const std::string& path) {
@@ -146,49 +131,17 @@ bool TxolvanMain::SaveGame(const std::string& path) {
   return true;
 }
 
-void TxolvanMain::OpenSavedGameCommand() {
-  if (!server_ || client_.Sender().Waiting()) return;
-  const bool wasRunning = Running();
-  if (SpelBezig) {
-    if (wasRunning) PauseCommand();
-    if (!gebruiker_.AskYesNo("Opgeslagen stand openen",
-                             "Weet u zeker dat u de simulatie wilt beëindigen?")) {
-      if (wasRunning) PauseCommand();
-      return;
-    }
-  }
-  const std::optional<std::string> path = view_.ChooseFileToOpen("Opgeslagen spel openen", ".xvo");
-  if (path) NoteSavedGame(*path);
-  if (path && LoadSavedGame(*path)) {
-    StartLoadedGame();
-    AddMessage("Stand geladen uit " + *path + ".");
-  } else if (wasRunning && Gestart) {
-    PauseCommand();
-  }
-}
-
-void TxolvanMain::NoteSavedGame(const std::string& path) {
-  PlayerAction();
-  // Loading forgets the time the game was started at.
-  SettleStartTime(opname_);
-  voorafStart_.reset();
-  // A replay loads the file through its event, and finds its entry in the files it checked.
-  if (!inAfspelen_) NoteFile(kOpnameOpgeslagen, path);
-  Noteer(OpnameSoort::Laden, path);
-}
-
 bool TxolvanMain::OpenSavedGame(const std::string& path) {
-  NoteSavedGame(path);
   if (!LoadSavedGame(path)) return false;
   StartLoadedGame();
   return true;
 }
 
 void TxolvanMain::StartLoadedGame() {
-  SpelBezig = true;
-  view_.ShowPanel(Paneel::Start, false);
-  EnableGameActions();
-  PauseCommand();
+  // The paths of the game it replaced are no part of this one.
+  tijdweg_.Wissen();
+  PrepareGame();
+  TogglePause();
 }
 
 bool TxolvanMain::LoadSavedGame(const std::string& path) {
@@ -215,12 +168,12 @@ bool TxolvanMain::LoadSavedGame(const std::string& path) {
   // From here on the file replaces the game. The game in progress is kept in memory, in the
   // saved-game form, so that a damaged file does not cost it.
   std::unique_ptr<Snapshot> previous;
-  if (SpelBezig) {
+  if (SpelBezig()) {
     previous = std::make_unique<Snapshot>();
     WriteGame(previous->bytes);
-    previous->klokGezet = KlokGezet;
-    previous->gestart = Gestart;
-    previous->scenarioToegepast = ScenarioToegepast;
+    previous->klokGezet = klokGezet_;
+    previous->phase = phase_;
+    previous->scenarioToegepast = scenario_.toegepast;
     previous->sterTeller = SterTeller;
   }
   ResetGame();
@@ -246,17 +199,17 @@ void TxolvanMain::RestoreGame(const Snapshot& snapshot) {
     // The game could not be put back (its rolling stock went missing meanwhile): start afresh.
     gebruiker_.ShowError("Fout", e.what());
     ResetGame();
-    Enable(Actie::ScenOpen, true);
-    DisableGameActions();
+    acties_.Enable(Actie::ScenOpen, true);
+    acties_.DisableGame();
     ShowPausedControls();
     ShowStartPanel();
     return;
   }
-  KlokGezet = snapshot.klokGezet;
+  klokGezet_ = snapshot.klokGezet;
   SterTeller = snapshot.sterTeller;
-  SpelBezig = true;
+  SetPhase(GameState::Prepared);
   if (snapshot.scenarioToegepast) ApplyScenario(false);
-  if (snapshot.gestart) {
+  if (IsStarted(snapshot.phase)) {
     // The game was under way: start the world again without a new seed or the host's scenario
     // commands, whose effects are part of the state that was put back.
     TpCore& core = server_->Core();
@@ -267,21 +220,16 @@ void TxolvanMain::RestoreGame(const Snapshot& snapshot) {
     for (TTablist& scherm : client_.Logica().Schermen()) {
       scherm.Gleisplan->SetOnbekendeWisselsKnipperen(true);
     }
-    Gestart = true;
+    // Put back paused: the command that loaded asks to go on where it wants that.
+    SetPhase(snapshot.phase == GameState::Stopped ? GameState::Stopped : GameState::Paused);
   }
   ShowPausedControls();
 }
 
 // ---- Timetable files
 
-bool TxolvanMain::LoadTimetableCommand() {
-  if (client_.Sender().Waiting()) return false;
-  const std::optional<std::string> path = view_.ChooseFileToOpen("Dienstregeling openen", ".xvd");
-  return path && LoadTimetable(*path);
-}
-
 bool TxolvanMain::LoadTimetable(const std::string& path) {
-  if (!server_ || Gestart) return false;
+  if (!server_ || Gestart()) return false;
   RecordReader f;
   if (!f.Open(path)) return Refuse(kOpenFailed);
   try {
@@ -303,17 +251,11 @@ bool TxolvanMain::LoadTimetable(const std::string& path) {
   } catch (const std::exception& e) {
     return Refuse(e.what());
   }
-  Enable(Actie::DienstOpen, false);
+  acties_.Enable(Actie::DienstOpen, false);
   ForgetFiles(kOpnameDienstregeling);
   NoteFile(kOpnameDienstregeling, path);
   NoteTimetableAfterLoad();
   return true;
-}
-
-void TxolvanMain::SaveTimetableCommand() {
-  if (!server_ || client_.Sender().Waiting()) return;
-  const std::optional<std::string> path = view_.ChooseFileToSave("Dienstregeling opslaan", ".xvd");
-  if (path) SaveTimetable(*path);
 }
 
 bool TxolvanMain::SaveTimetable(const std::string& path) {
@@ -330,49 +272,6 @@ bool TxolvanMain::SaveTimetable(const std::string& path) {
     return Refuse(kOpenFailed);
   }
   return true;
-}
-
-void TxolvanMain::EditTimetableCommand() {
-  if (!server_ || client_.Sender().Waiting()) return;
-  const bool wasRunning = Running();
-  if (wasRunning) PauseCommand();
-  ShowRecordedTimetableEditor();
-  if (wasRunning) PauseCommand();
-}
-
-void TxolvanMain::StartWithTimetableCommand() {
-  if (client_.Sender().Waiting()) return;
-  const std::optional<std::string> path = view_.ChooseFileToOpen("Dienstregeling openen", ".xvd");
-  if (!path || !LoadTimetable(*path)) return;
-  const TpCore& core = server_->Core();
-  const std::optional<ClockValue> tijd = view_.ChooseStartTime(core.StartTijd, core.StopTijd);
-  // Cancelled: no game starts; the timetable is read again when the player starts once more.
-  if (!tijd || *tijd < core.StartTijd || *tijd > core.StopTijd) return;
-  view_.ShowPanel(Paneel::Start, false);
-  EnableGameActions();
-  if (*tijd == core.StartTijd) {
-    PauseCommand();
-  } else {
-    StartAt(*tijd);
-  }
-}
-
-bool TxolvanMain::StartWithTimetable(const std::string& path) {
-  if (!LoadTimetable(path)) return false;
-  view_.ShowPanel(Paneel::Start, false);
-  EnableGameActions();
-  PauseCommand();
-  return true;
-}
-
-void TxolvanMain::EditTimetableFirstCommand() {
-  if (!server_ || SpelBezig || client_.Sender().Waiting()) return;
-  SpelBezig = true;
-  EnableGameActions();
-  view_.ShowPanel(Paneel::Start, false);
-  ShowPausedControls();
-  // The game has not started, so nothing runs while the editor is open.
-  ShowRecordedTimetableEditor();
 }
 
 }  // namespace xolvan

@@ -171,37 +171,37 @@ MainWindow::MainWindow(UiPorts ports) : p_(std::make_unique<Parts>()) {
     return action;
   };
   auto route = [this](const char* letters) {
-    return [this, letters] { host_->RouteKeyCommand(letters); };
+    return [this, letters] { host_->Execute(CommandoSoort::Toets, letters); };
   };
 
   hostAction(Actie::SimOpenen, "SimOpenen", "Simulatie &openen...", QKeySequence("Ctrl+O"),
-             [this] { host_->OpenSimulationCommand(); });
+             [this] { host_->Execute(CommandoSoort::SimulatieOpenen); });
   hostAction(Actie::ScenOpen, "ScenOpen", "S&cenario openen...", {},
-             [this] { host_->ChooseScenarioCommand(); });
+             [this] { host_->Execute(CommandoSoort::ScenarioKiezen); });
   makeAction("Afsluiten", "Afsluiten", QKeySequence("Alt+F4"), [this] { close(); });
   hostAction(Actie::SGOpenen, "SGOpenen", "Opgeslagen stand openen...", {},
-             [this] { host_->OpenSavedGameCommand(); });
+             [this] { host_->Execute(CommandoSoort::Laden); });
   hostAction(Actie::SGSave, "SGSave", "Huidige stand opslaan a&ls...", QKeySequence("Ctrl+S"),
-             [this] { host_->SaveGameCommand(); });
+             [this] { host_->Execute(CommandoSoort::Opslaan); });
   hostAction(Actie::AbortGame, "AbortGame", "Simulatie afbreken", {},
-             [this] { host_->AbortCommand(); });
-  makeAction("OpnameOpslaan", "Opname opslaan...", {}, [this] { host_->SaveRecordCommand(); });
-  makeAction("OpnameAfspelen", "Opname afspelen...", {}, [this] { host_->ReplayCommand(); });
+             [this] { host_->Execute(CommandoSoort::Afbreken); });
+  makeAction("OpnameOpslaan", "Opname opslaan...", {}, [this] { host_->Execute(CommandoSoort::OpnameOpslaan); });
+  makeAction("OpnameAfspelen", "Opname afspelen...", {}, [this] { host_->Execute(CommandoSoort::Afspelen); });
   hostAction(Actie::PauzeAction, "PauzeAction", "Pauze", QKeySequence("P"), [this] {
-    host_->PauseCommand();
+    host_->Execute(CommandoSoort::Pauze);
   })->setCheckable(true);
   hostAction(Actie::DienstOpen, "DienstOpen", "&Openen...", {},
-             [this] { host_->LoadTimetableCommand(); });
+             [this] { host_->Execute(CommandoSoort::DienstregelingOpenen); });
   hostAction(Actie::DienstSave, "DienstSave", "Opslaan a&ls...", {},
-             [this] { host_->SaveTimetableCommand(); });
+             [this] { host_->Execute(CommandoSoort::DienstregelingOpslaan); });
   hostAction(Actie::DienstEdit, "DienstEdit", "&Bewerken...", {},
-             [this] { host_->EditTimetableCommand(); });
+             [this] { host_->Execute(CommandoSoort::DienstregelingBewerken); });
   makeAction("StartMetDienstAction", "Start met dienstregeling", {},
-             [this] { host_->StartWithTimetableCommand(); });
+             [this] { host_->Execute(CommandoSoort::StartMetDienstregeling); });
   makeAction("EerstDienstBewerkenAction", "Dienstregeling bewerken", {},
-             [this] { host_->EditTimetableFirstCommand(); });
+             [this] { host_->Execute(CommandoSoort::DienstregelingEerst); });
   hostAction(Actie::DoorspoelAction, "DoorspoelAction", "Tijdversnelling", {},
-             [this] { host_->FastForwardCommand(); });
+             [this] { host_->Execute(CommandoSoort::Doorspoelen); });
   hostAction(Actie::RijwegNormaal, "RijwegNormaal", "Normale rijweg", QKeySequence(Qt::Key_F1),
              route("n"));
   hostAction(Actie::RijwegROZ, "RijwegROZ", "Rijweg naar bezet spoor", QKeySequence(Qt::Key_F2),
@@ -211,15 +211,15 @@ MainWindow::MainWindow(UiPorts ports) : p_(std::make_unique<Parts>()) {
   // Cancelling stays possible while paused.
   makeAction("RijwegCancel", "Rijweg herroepen", QKeySequence(Qt::Key_F4), route("h"));
   hostAction(Actie::RijwegVoerin, "RijwegVoerin", "RijwegVoerin", {},
-             [this] { host_->ExecuteCommandLine(); });
-  hostAction(Actie::RijwegHo, "RijwegHo", "Herstel", {}, [this] { host_->ClearCommandLine(); });
+             [this] { host_->Execute(CommandoSoort::Opdracht, host_->Invoer()); });
+  hostAction(Actie::RijwegHo, "RijwegHo", "Herstel", {}, [this] { host_->Execute(CommandoSoort::Herstel); });
   hostAction(Actie::LaatProcesplanZien, "LaatProcesplanZien", "Toon Procesplan Rijwegen",
-             QKeySequence(Qt::Key_F9), [this] { host_->ToggleProcessPlanWindow(); })
+             QKeySequence(Qt::Key_F9), [this] { host_->Execute(CommandoSoort::ProcesplanVenster); })
       ->setCheckable(true);
   hostAction(Actie::GetScore, "GetScore", "Prestatie-beoordeling", QKeySequence(Qt::Key_F5),
-             [this] { host_->ScoreCommand(); });
+             [this] { host_->Execute(CommandoSoort::Score); });
   hostAction(Actie::ToonToolsAction, "ToonToolsAction", "Hulpmiddelen tonen",
-             QKeySequence(Qt::Key_F8), [this] { host_->ToggleToolsPanel(); })
+             QKeySequence(Qt::Key_F8), [this] { host_->Execute(CommandoSoort::Gereedschap); })
       ->setCheckable(true);
   makeAction("TijdwegAction", "Tijdwegdiagram", {}, [this] {
     p_->tijdweg->Bijwerken();
@@ -231,8 +231,8 @@ MainWindow::MainWindow(UiPorts ports) : p_(std::make_unique<Parts>()) {
     p_->treinenlijst->raise();
   });
   hostAction(Actie::TelefoonShow, "TelefoonShow", "Telefoon", {},
-             [this] { host_->TelefoonCommand(); });
-  makeAction("Broadcast", "Verzend broadcast", {}, [this] { host_->BroadcastCommand(); });
+             [this] { host_->Execute(CommandoSoort::Telefoon); });
+  makeAction("Broadcast", "Verzend broadcast", {}, [this] { host_->Execute(CommandoSoort::Bericht, "bc"); });
   QAction* fullscreen =
       makeAction("fullscreenAction", "Volledig scherm", QKeySequence(Qt::Key_F11), [this] {
         const bool full = Action("fullscreenAction")->isChecked();
@@ -277,7 +277,7 @@ MainWindow::MainWindow(UiPorts ports) : p_(std::make_unique<Parts>()) {
         bar->setValue(step < bar->value() ? bar->value() - step : 0);
       } else {
         const int tab = p_->schermenTab->currentIndex() + (next ? 1 : -1);
-        if (tab >= 0 && tab < p_->schermenTab->count()) host_->SelectTab(tab);
+        if (tab >= 0 && tab < p_->schermenTab->count()) host_->Execute(CommandoSoort::Tab, std::to_string(tab));
       }
     };
   };
@@ -303,8 +303,7 @@ MainWindow::MainWindow(UiPorts ports) : p_(std::make_unique<Parts>()) {
         AskText(this, QStringLiteral("Treinnummer wijzigen"), QStringLiteral("Nieuw treinnummer:"),
                 ToQt(meetpunt->Treinnummer));
     if (nummer) {
-      host_->Client().Handelen(
-          {.soort = HandelingSoort::Treinnummer, .naam = meetpunt->Naam, .tekst = FromQt(*nummer)});
+      Handel({.soort = HandelingSoort::Treinnummer, .naam = meetpunt->Naam, .tekst = FromQt(*nummer)});
     }
   });
   popupAction("TreinBellen", "Trein bellen...", [this] {
@@ -315,23 +314,21 @@ MainWindow::MainWindow(UiPorts ports) : p_(std::make_unique<Parts>()) {
   p.spoorPopup->addSeparator();
   popupAction("WisselSwitch", "Wissel omzetten", [this] {
     if (p_->keuze.GekozenWissel == nullptr) return;
-    host_->Client().Handelen(
-        {.soort = HandelingSoort::Wissel, .naam = p_->keuze.GekozenWissel->Naam});
+    Handel({.soort = HandelingSoort::Wissel, .naam = p_->keuze.GekozenWissel->Naam});
   });
   popupAction("WisselBedienVerh", "Verhinder bediening wissel", [this] {
     TvWissel* wissel = p_->keuze.GekozenWissel;
     if (wissel == nullptr || wissel->Groep == nullptr) return;
-    host_->Client().Handelen({.soort = HandelingSoort::Bediening,
-                              .naam = wissel->Naam,
-                              .aan = !wissel->Groep->BedieningVerhinderd});
-    host_->SelectionChanged();
+    Handel({.soort = HandelingSoort::Bediening,
+            .naam = wissel->Naam,
+            .aan = !wissel->Groep->BedieningVerhinderd});
+    host_->Execute(CommandoSoort::Keuze);
   })->setCheckable(true);
   popupAction("WisselRijwegVerh", "Verhinder rijweg over wissel", [this] {
     TvWissel* wissel = p_->keuze.GekozenWissel;
     if (wissel == nullptr) return;
-    host_->Client().Handelen(
-        {.soort = HandelingSoort::Rijweg, .naam = wissel->Naam, .aan = !wissel->RijwegVerhinderd});
-    host_->SelectionChanged();
+    Handel({.soort = HandelingSoort::Rijweg, .naam = wissel->Naam, .aan = !wissel->RijwegVerhinderd});
+    host_->Execute(CommandoSoort::Keuze);
   })->setCheckable(true);
 
   // ---- Menus.
@@ -403,7 +400,7 @@ MainWindow::MainWindow(UiPorts ports) : p_(std::make_unique<Parts>()) {
   connect(p.cancelBut, &QPushButton::clicked, Action("RijwegHo"), &QAction::trigger);
   connect(p.telBtn, &QPushButton::clicked, Action("TelefoonShow"), &QAction::trigger);
   connect(p.invoerEdit, &QLineEdit::textEdited, this,
-          guard([this] { host_->SetInvoer(FromQt(p_->invoerEdit->text())); }));
+          guard([this] { host_->Execute(CommandoSoort::Invoer, FromQt(p_->invoerEdit->text())); }));
   // Enter and Esc in the command line: "Voer in" and "Herstel".
   connect(p.invoerEdit, &QLineEdit::returnPressed, this, [this] {
     if (Action("RijwegVoerin")->isEnabled()) Action("RijwegVoerin")->trigger();
@@ -430,7 +427,7 @@ MainWindow::MainWindow(UiPorts ports) : p_(std::make_unique<Parts>()) {
   screenRow->addWidget(p.screenArea, 1);
   column->addLayout(screenRow, 1);
   connect(p.schermenTab, &QTabBar::tabBarClicked, this,
-          [this](int index) { RunGuarded([this, index] { host_->SelectTab(index); }); });
+          [this](int index) { RunGuarded([this, index] { host_->Execute(CommandoSoort::Tab, std::to_string(index)); }); });
 
   // ---- Floating panels.
   auto panel = [&](Paneel which) {
@@ -504,7 +501,7 @@ MainWindow::MainWindow(UiPorts ports) : p_(std::make_unique<Parts>()) {
     tools->setFixedSize(300, 150);
     screenRow->addWidget(tools, 0, Qt::AlignTop);
     connect(p.speedTrack, &QSlider::valueChanged, this,
-            [this](int value) { host_->SetSpeed(value); });
+            [this](int value) { host_->Execute(CommandoSoort::Snelheid, std::to_string(value)); });
   }
 
   // ---- Timers.
@@ -513,8 +510,8 @@ MainWindow::MainWindow(UiPorts ports) : p_(std::make_unique<Parts>()) {
   p.tijdTimer.setInterval(100);
   p.blinkTimer.setInterval(300);
   // The timer keeps running after a step error: the host ignores its events until a new game.
-  connect(&p.tijdTimer, &QTimer::timeout, this, guard([this] { host_->StepTimerEvent(); }));
-  connect(&p.blinkTimer, &QTimer::timeout, this, guard([this] { host_->BlinkTimerEvent(); }));
+  connect(&p.tijdTimer, &QTimer::timeout, this, guard([this] { host_->Execute(CommandoSoort::Tik, {}, CommandoBron::Programma); }));
+  connect(&p.blinkTimer, &QTimer::timeout, this, guard([this] { host_->Execute(CommandoSoort::Knipper, {}, CommandoBron::Programma); }));
 
   host_ = std::make_unique<TxolvanMain>(
       HostPorts{*ports.gebruiker, *this, *ports.klok, *ports.geluid, &p.pump, "log.txt"});
@@ -679,16 +676,16 @@ void MainWindow::SetTabs(const std::vector<std::string>& captions, int selected)
     DiagramWidget* diagram = view.diagram;
     view.diagram->OnPress = [this, diagram](std::int32_t x, std::int32_t y) {
       p_->keuze.Press(diagram->Plan(), x, y);
-      host_->SelectionChanged();
+      host_->Execute(CommandoSoort::Keuze);
     };
     view.diagram->OnClick = [this] {
       RunGuarded([this] {
-        const std::string naam = p_->keuze.ClickName(host_->Gepauzeerd);
+        const std::string naam = p_->keuze.ClickName(host_->Gepauzeerd());
         if (!naam.empty()) {
           const std::string text = AppendName(host_->Invoer(), naam);
           p_->invoerEdit->setText(ToQt(text));
           p_->invoerEdit->end(false);
-          host_->SetInvoer(text);
+          host_->Execute(CommandoSoort::Invoer, text);
         } else if (!p_->keuze.ClickTrain().empty()) {
           host_->TreinStatus().Openen(p_->keuze.ClickTrain());
         }
@@ -781,7 +778,7 @@ void MainWindow::ShowProcessPlanWindow(bool visible) {
     p.procesplan = new ProcesplanWindow(
         host_->Procesplan(), *p.gebruiker,
         [this](const std::function<void()>& work) { RunGuarded(work); }, this);
-    p.procesplan->OnClosed = [this] { host_->ProcessPlanWindowClosed(); };
+    p.procesplan->OnClosed = [this] { host_->Execute(CommandoSoort::ProcesplanVensterDicht); };
     p.procesplan->StartFolder = [this] {
       return StartFolder(
           false, ".xvp",
@@ -864,7 +861,7 @@ void MainWindow::HideProgress() {
 void MainWindow::closeEvent(QCloseEvent* event) {
   bool close = true;
   try {
-    close = host_->CloseQuery();
+    close = host_->Execute(CommandoSoort::Afsluiten).done;
   } catch (const std::exception& e) {
     p_->gebruiker->ShowError("Fout", e.what());
   }
@@ -999,7 +996,7 @@ void MainWindow::OpenRecent(const QString& file) {
                                          "simulaties gehaald.");
     return;
   }
-  host_->OpenSimulationCommand(FromQt(file));
+  host_->Execute(CommandoSoort::SimulatieOpenen, FromQt(file));
 }
 
 void MainWindow::PlanAdded(const QString& file) {
@@ -1012,7 +1009,7 @@ void MainWindow::PlanAdded(const QString& file) {
 
 void MainWindow::OfferLastPlans() {
   Parts& p = *p_;
-  if (p.instellingen == nullptr || host_->Core() == nullptr || !host_->SpelBezig) return;
+  if (p.instellingen == nullptr || host_->Core() == nullptr || !host_->SpelBezig()) return;
   QStringList present;
   std::string list;
   for (const QString& file : p.instellingen->Plans(SimulationKey())) {
@@ -1022,19 +1019,21 @@ void MainWindow::OfferLastPlans() {
   }
   if (present.isEmpty()) return;
   // The game waits while the player answers.
-  const bool running = host_->Gestart && !host_->Gepauzeerd;
-  if (running) host_->PauseCommand();
+  const bool running = host_->Gestart() && !host_->Gepauzeerd();
+  if (running) host_->Execute(CommandoSoort::Pauze);
   if (p.gebruiker->AskYesNo("Procesplannen",
                             "In het vorige spel met deze simulatie waren deze procesplannen "
                             "toegevoegd:\n" +
                                 list + "\n\nWilt u ze weer toevoegen?")) {
     for (const QString& file : present) {
-      if (host_->Procesplan().PlanToevoegen(FromQt(file), *p.gebruiker) != nullptr) {
-        PlanAdded(file);
-      }
+      if (host_->Execute(CommandoSoort::Procesplan, FromQt(file))) PlanAdded(file);
     }
   }
-  if (running && host_->Gestart && host_->Gepauzeerd) host_->PauseCommand();
+  if (running && host_->Gestart() && host_->Gepauzeerd()) host_->Execute(CommandoSoort::Pauze);
+}
+
+void MainWindow::Handel(const Handeling& handeling) {
+  host_->Execute(CommandoSoort::Handeling, HandelingTekst(handeling));
 }
 
 }  // namespace xolvan

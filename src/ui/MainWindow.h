@@ -35,6 +35,8 @@ struct UiPorts {
   Instellingen* instellingen = nullptr;
 };
 
+struct Handeling;
+
 class MainWindow : public QMainWindow, public HostView {
  public:
   explicit MainWindow(UiPorts ports = {});
@@ -85,6 +87,8 @@ class MainWindow : public QMainWindow, public HostView {
   // Runs a user's action on the host; an error no one handled is shown, and the cells the action
   // changed are painted.
   void RunGuarded(const std::function<void()>& work);
+  // An action of the diagram's pop-up menu, through the host's door.
+  void Handel(const Handeling& handeling);
   // The pause, open and start panels in the middle of the area below the control panel.
   void CentrePanels();
 

@@ -196,7 +196,7 @@ TijdwegBeeld TijdwegWindow::Beeld(double breedte, double hoogte) const {
   beeld.tot = van_ + duur_;
   beeld.breedte = breedte;
   beeld.hoogte = hoogte;
-  beeld.nu = host_.Gestart ? SimClock() : kNoTime;
+  beeld.nu = host_.Gestart() ? SimClock() : kNoTime;
   return beeld;
 }
 
@@ -214,7 +214,7 @@ void TijdwegWindow::Schuiven(ClockValue seconden) {
 }
 
 void TijdwegWindow::TreinStatusOpenen(const std::string& treinnummer) {
-  if (host_.Gestart) host_.TreinStatus().Openen(treinnummer);
+  if (host_.Gestart()) host_.TreinStatus().Openen(treinnummer);
 }
 
 bool TijdwegWindow::Opslaan(const QString& bestand) {

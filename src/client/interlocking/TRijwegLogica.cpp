@@ -282,7 +282,7 @@ TRijwegLogica::ChainResult TRijwegLogica::PrlRijwegInstellen(const TvPrlRijweg& 
 
 // ---- Points
 
-bool TRijwegLogica::KanWisselOmleggen(TvWissel& wissel) {
+bool TRijwegLogica::KanWisselOmleggen(TvWissel& wissel) const {
   return core_ && xolvan::KanWisselOmleggen(wissel, *core_, checkPlan_);
 }
 

@@ -82,7 +82,7 @@ class TRijwegLogica {
   ChainResult PrlRijwegInstellen(const TvPrlRijweg& prlRijweg, bool roz);
   bool WisselOmleggen(TvWissel* wissel);
   bool WisselZetten(TvWissel* wissel, std::uint8_t stand);
-  bool KanWisselOmleggen(TvWissel& wissel);
+  bool KanWisselOmleggen(TvWissel& wissel) const;
   void TreinnummerWijzigen(const TvMeetpunt& meetpunt, const std::string& nummer);
 
   // ---- Reports from the server, forwarded by the host. These send commands of their own; a
@@ -149,7 +149,8 @@ class TRijwegLogica {
   std::uint64_t removals_ = 0;
   // Plans that are sent, used only under the command lock; and plans that are only checked.
   WisselPlanLijst sendPlan_;
-  WisselPlanLijst checkPlan_;
+  // Scratch space of the checks, kept to spare an allocation per check.
+  mutable WisselPlanLijst checkPlan_;
 
   // Work skipped because the command lock was taken, in the order it was skipped.
   struct OwedResetting {

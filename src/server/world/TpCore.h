@@ -57,6 +57,15 @@ class SignalInputs {
   virtual void CommandChanged(const TpSein& sein) = 0;
 };
 
+// The extent of the timetable lists at one moment (TpCore::TimetableMarkNow).
+struct TimetableMark {
+  ClockValue start = 0;
+  ClockValue stop = 0;
+  std::size_t files = 0;
+  std::size_t services = 0;
+  std::size_t items = 0;
+};
+
 class TpCore {
  public:
   explicit TpCore(TpMeldingen* sendMsg = nullptr);
@@ -222,6 +231,12 @@ class TpCore {
   // range, or that drops a file a train still uses, and the errors of MaterieelLaden; the
   // timetable is as it was then. Returns the reader's warning about items without their wagons.
   std::string ReplaceTimetable(RecordReader& f);
+  // How far the timetable lists reach now, to take back a timetable read after it (a start the
+  // player cancelled). Nothing may have run in between.
+  TimetableMark TimetableMarkNow() const {
+    return {StartTijd, StopTijd, MaterieelFiles.size(), Treindiensten.size(), VerschijnItems.size()};
+  }
+  void TimetableRollBack(const TimetableMark& mark);
 
   // A copy, not yet handled, of the points of the first service with this number from the first
   // point at `station` (all points when empty); empty when there is no such service or point.

@@ -138,11 +138,7 @@ std::string TpCore::DienstregelingLezen(RecordReader& f, bool opgeslagen) {
   CheckTimetableBody(body);
 
   // A load that fails part way takes back what it added, so the world is as it was before.
-  const ClockValue oldStart = StartTijd;
-  const ClockValue oldStop = StopTijd;
-  const std::size_t oldFiles = MaterieelFiles.size();
-  const std::size_t oldServices = Treindiensten.size();
-  const std::size_t oldItems = VerschijnItems.size();
+  const TimetableMark mark = TimetableMarkNow();
   std::string warnings;
   try {
     StartTijd = body.start;
@@ -169,14 +165,19 @@ std::string TpCore::DienstregelingLezen(RecordReader& f, bool opgeslagen) {
       if (!waarschuwing.empty()) warnings += ItemWarning(item, waarschuwing);
     }
   } catch (...) {
-    VerschijnItems.resize(oldItems);
-    Treindiensten.resize(oldServices);
-    while (MaterieelFiles.size() > oldFiles) MaterieelFiles.pop_front();
-    StartTijd = oldStart;
-    StopTijd = oldStop;
+    TimetableRollBack(mark);
     throw;
   }
   return ItemsWarning(warnings);
+}
+
+void TpCore::TimetableRollBack(const TimetableMark& mark) {
+  VerschijnItems.resize(mark.items);
+  Treindiensten.resize(mark.services);
+  // Files read later stand in front.
+  while (MaterieelFiles.size() > mark.files) MaterieelFiles.pop_front();
+  StartTijd = mark.start;
+  StopTijd = mark.stop;
 }
 
 std::string TpCore::ReplaceTimetable(RecordReader& f) {
