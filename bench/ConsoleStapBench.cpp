@@ -28,6 +28,7 @@
 #include "AreaTools.h"
 #include "app/ConsoleSession.h"
 #include "base/xolpTijd.h"
+#include "host/HostCommands.h"
 #include "server/world/TpCore.h"
 
 namespace xolvan {
@@ -151,7 +152,7 @@ struct Game {
 // One measured step, in a function of its own so that a profiler can be told to count only the
 // measured steps (callgrind's --toggle-collect).
 [[gnu::noinline]] int MeasuredStep(TxolvanMain& host) {
-  return host.RunSteps(1);
+  return Steps(host, 1);
 }
 
 void BM_LijnStap(benchmark::State& state) {
@@ -173,7 +174,7 @@ void BM_LijnStap(benchmark::State& state) {
   Game game(options);
   problem = game.Start();
   TxolvanMain& host = game.session.Host();
-  if (problem.empty() && host.RunSteps(kWarmUpSteps) != kWarmUpSteps) problem = "spel gestopt";
+  if (problem.empty() && Steps(host, kWarmUpSteps) != kWarmUpSteps) problem = "spel gestopt";
   if (problem.empty()) problem = game.Problem();
   if (!problem.empty()) {
     state.SkipWithError(problem.c_str());
@@ -259,7 +260,7 @@ void RunSample(benchmark::State& state, const Sample& sample) {
     }
     TxolvanMain& host = game->session.Host();
     state.ResumeTiming();
-    steps += host.RunUntil(host.Core()->StopTijd);
+    steps += Until(host, host.Core()->StopTijd);
     state.PauseTiming();
     game.reset();
     state.ResumeTiming();

@@ -2,6 +2,7 @@
 
 #include "FuzzHost.h"
 #include "FuzzTarget.h"
+#include "host/HostCommands.h"
 
 using namespace xolvan::fuzz;
 
@@ -10,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static std::vector<std::uint8_t> before = (fuzz.LoadSample(), fuzz.Fingerprint());
   fuzz.Write("fuzz.xvd", data, size);
   const int errors = fuzz.Gebruiker().errors;
-  if (!fuzz.Host().StartWithTimetable(fuzz.File("fuzz.xvd"))) {
+  if (!StartWithTimetable(fuzz.Host(), fuzz.File("fuzz.xvd"))) {
     fuzz.CheckRefused(false, errors, before);
     return 0;
   }

@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "client/windows/ProcesplanVenster.h"
+#include "host/HostCommands.h"
 
 namespace xolvan::fuzz {
 
@@ -67,7 +68,7 @@ FuzzHost::FuzzHost()
       host_(HostPorts{gebruiker_, view_, klok_, geluid_, nullptr, File("log.txt")}) {
   host_.Seed = 7;
   LoadSample();
-  if (!host_.StartWithTimetable(File("sample.xvd"))) {
+  if (!StartWithTimetable(host_, File("sample.xvd"))) {
     Fail("the sample's timetable does not load: " + gebruiker_.last);
   }
   for (const char* plan : {"Vennebroek.xvp", "Heidewolde.xvp"}) {
@@ -76,7 +77,7 @@ FuzzHost::FuzzHost()
     if (!frame->Automatisch()) frame->AutomatischGeklikt();
   }
   CheckSteps(600);
-  if (!host_.SaveGame(File("basis.xvo"))) Fail("the sample game could not be saved");
+  if (!SaveGame(host_, File("basis.xvo"))) Fail("the sample game could not be saved");
 }
 
 FuzzHost::~FuzzHost() {
@@ -91,20 +92,20 @@ void FuzzHost::Write(const std::string& name, const std::uint8_t* data, std::siz
 }
 
 void FuzzHost::LoadSample() {
-  if (!host_.LoadSimulation(File("sample.xvs")))
+  if (!LoadSimulation(host_, File("sample.xvs")))
     Fail("the sample does not load: " + gebruiker_.last);
 }
 
 void FuzzHost::StartBaseGame() {
   if (!host_.Server()) LoadSample();
-  if (!host_.OpenSavedGame(File("basis.xvo"))) {
+  if (!OpenSavedGame(host_, File("basis.xvo"))) {
     Fail("the sample's saved game does not load: " + gebruiker_.last);
   }
-  if (host_.Gepauzeerd) host_.PauseCommand();
+  if (host_.Gepauzeerd()) host_.Execute(CommandoSoort::Pauze);
 }
 
 std::vector<std::uint8_t> FuzzHost::Fingerprint() {
-  if (!host_.SaveGame(File("peek.xvo"))) Fail("the game could not be saved");
+  if (!SaveGame(host_, File("peek.xvo"))) Fail("the game could not be saved");
   return ReadBytes(File("peek.xvo"));
 }
 
@@ -118,7 +119,7 @@ void FuzzHost::CheckRefused(bool loaded, int errorsBefore,
 
 void FuzzHost::CheckSteps(int count) {
   const int errorsBefore = gebruiker_.errors;
-  host_.RunSteps(count);
+  Steps(host_, count);
   if (!host_.StepTimerEnabled() || gebruiker_.errors != errorsBefore) {
     Fail("a step failed: " + gebruiker_.last);
   }

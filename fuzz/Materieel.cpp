@@ -5,6 +5,7 @@
 
 #include "FuzzHost.h"
 #include "FuzzTarget.h"
+#include "host/HostCommands.h"
 
 using namespace xolvan::fuzz;
 
@@ -19,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz.Write("vennebroek.xvm", data, size);
   const int errors = fuzz.Gebruiker().errors;
   const int warnings = fuzz.Gebruiker().warnings;
-  const bool loaded = fuzz.Host().StartWithTimetable(fuzz.File("sample.xvd"));
+  const bool loaded = StartWithTimetable(fuzz.Host(), fuzz.File("sample.xvd"));
   // The sample's saved game needs the real rolling stock back.
   fuzz.Write("vennebroek.xvm", stock.data(), stock.size());
   if (!loaded) {

@@ -2,6 +2,7 @@
 
 #include "FuzzHost.h"
 #include "FuzzTarget.h"
+#include "host/HostCommands.h"
 
 using namespace xolvan::fuzz;
 
@@ -11,11 +12,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz.Write("fuzz.xvo", data, size);
   const int errors = fuzz.Gebruiker().errors;
   xolvan::TxolvanMain& host = fuzz.Host();
-  if (!host.OpenSavedGame(fuzz.File("fuzz.xvo"))) {
+  if (!OpenSavedGame(host, fuzz.File("fuzz.xvo"))) {
     fuzz.CheckRefused(false, errors, before);
     return 0;
   }
-  if (host.Gepauzeerd) host.PauseCommand();
+  if (host.Gepauzeerd()) host.Execute(CommandoSoort::Pauze);
   fuzz.CheckSteps();
   fuzz.StartBaseGame();
   return 0;

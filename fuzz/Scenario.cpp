@@ -2,6 +2,7 @@
 
 #include "FuzzHost.h"
 #include "FuzzTarget.h"
+#include "host/HostCommands.h"
 
 using namespace xolvan::fuzz;
 
@@ -12,11 +13,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz.Write("Fuzz.xvc", data, size);
   xolvan::TxolvanMain& host = fuzz.Host();
   // A file that does not fit the simulation is not offered; there is nothing to apply.
-  if (!host.ChooseScenario("Fuzz")) return 0;
-  const std::vector<std::string> regels = host.ScenarioRegels;
+  if (!host.Execute(CommandoSoort::ScenarioKiezen, "Fuzz").done) return 0;
+  const std::vector<std::string> regels = host.ScenarioRegels();
   fuzz.LoadSample();
   host.ScenarioRegels = regels;
-  if (!host.StartWithTimetable(fuzz.File("sample.xvd"))) Fail("the sample's timetable refused");
+  if (!StartWithTimetable(host, fuzz.File("sample.xvd"))) Fail("the sample's timetable refused");
   fuzz.CheckSteps();
   return 0;
 }

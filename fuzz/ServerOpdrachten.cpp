@@ -3,6 +3,7 @@
 
 #include "FuzzHost.h"
 #include "FuzzTarget.h"
+#include "host/HostCommands.h"
 
 using namespace xolvan::fuzz;
 
@@ -16,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz.StartBaseGame();
   const std::vector<std::string> lines = Lines(data, size);
   for (std::size_t i = 0; i < lines.size() && i < kMostCommands; ++i) {
-    const std::string antwoord = fuzz.Host().SendRaw(lines[i]);
+    const std::string antwoord = SendRaw(fuzz.Host(), lines[i]);
     if (antwoord != "ok" && antwoord.rfind("err:", 0) != 0) Fail("an answer of neither kind");
   }
   fuzz.CheckSteps();

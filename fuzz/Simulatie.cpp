@@ -3,6 +3,7 @@
 
 #include "FuzzHost.h"
 #include "FuzzTarget.h"
+#include "host/HostCommands.h"
 
 using namespace xolvan::fuzz;
 
@@ -12,13 +13,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz.Write("fuzz.xvs", data, size);
   const int errors = fuzz.Gebruiker().errors;
   xolvan::TxolvanMain& host = fuzz.Host();
-  if (!host.LoadSimulation(fuzz.File("fuzz.xvs"))) {
+  if (!LoadSimulation(host, fuzz.File("fuzz.xvs"))) {
     fuzz.CheckRefused(false, errors, before);
     return 0;
   }
   // A game without a timetable, started as the console's "start" does.
-  host.EditTimetableFirstCommand();
-  host.PauseCommand();
+  host.Execute(CommandoSoort::DienstregelingEerst);
+  host.Execute(CommandoSoort::Pauze);
   fuzz.CheckSteps();
   // The base game belongs to the sample, not to whatever this file called itself.
   fuzz.LoadSample();

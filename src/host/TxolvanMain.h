@@ -123,6 +123,8 @@ class TxolvanMain {
   bool ActionChecked(Actie actie) const { return acties_.Checked(actie); }
   bool InkomendeOproep() const { return bel_.CallsWaiting(); }
   std::uint64_t StepCount() const { return stappen_; }
+  // The wall-clock millisecond up to which the step timer has run steps.
+  std::uint32_t LastTickMark() const { return laatsteTick_; }
   // The command lines of the scenario of the coming or current game.
   const std::vector<std::string>& ScenarioRegels() const { return scenario_.Regels; }
   // The loaded simulation; null before the first successful load.
@@ -151,6 +153,9 @@ class TxolvanMain {
   TStringComm& Kanaal() { return comm_; }
 
  private:
+  // The unit tests of the host's own parts (the careful signaller, the routes along a train's
+  // path) reach the client through this probe; nothing of the program does.
+  friend struct HostProbe;
   struct StagedScreen;
   struct Snapshot;
   // An activity runs on top of the game's phase for as long as it lives.

@@ -11,6 +11,7 @@
 #include "base/RecordFields.h"
 #include "editor/DienstregelingVenster.h"
 #include "editor/VerschijnItemVenster.h"
+#include "host/HostCommands.h"
 #include "host/HostFixture.h"
 #include "host/Opname.h"
 #include "server/world/DienstregelingBestand.h"
@@ -161,14 +162,14 @@ class DienstregelingOpnameTest : public HostTest {
   }
 
   void SetRoute() {
-    host.SetInvoer("1 2");
-    host.RouteKeyCommand("n");
+    host.Execute(CommandoSoort::Invoer, "1 2");
+    host.Execute(CommandoSoort::Toets, "n");
   }
 
   // Saves the record, replays it headless and expects the same messages, the same record and
   // the same game at its end.
   void ExpectTheSameGameReplayed() {
-    ASSERT_TRUE(host.SaveRecord(recordPath));
+    ASSERT_TRUE(SaveRecord(host, recordPath));
     const std::vector<std::string> played = std::exchange(channel, {});
     const std::string opname = OpnameTekst(host.HuidigeOpname());
     const std::vector<std::uint8_t> state = SavedBytes();
@@ -205,7 +206,7 @@ TEST_F(DienstregelingOpnameTest, AnEditDuringTheGameIsReplayedAtItsStep) {
   StartGame();
   ASSERT_TRUE(RunUntil([&] { return !Core().Treinen.empty(); }, 60));
   SetRoute();
-  host.RunSteps(20);
+  Steps(host, 20);
   // The record so far ends at the step the editor is opened at.
   const std::string edited = std::to_string(host.HuidigeOpname().gebeurtenissen.back().stap);
   int opened = 0;
@@ -213,14 +214,14 @@ TEST_F(DienstregelingOpnameTest, AnEditDuringTheGameIsReplayedAtItsStep) {
     ++opened;
     EditAsAPlayerWould(core);
   };
-  host.EditTimetableCommand();
+  host.Execute(CommandoSoort::DienstregelingBewerken);
   // Opened again without a change, the editor notes nothing.
   view.timetableEditor = [&](TpCore&) { ++opened; };
-  host.EditTimetableCommand();
+  host.Execute(CommandoSoort::DienstregelingBewerken);
   ASSERT_EQ(opened, 2);
   ASSERT_TRUE(RunUntil([&] { return Core().ZoekTrein("1236") != nullptr; }, 600));
   SetRoute();
-  host.RunSteps(600);
+  Steps(host, 600);
   EXPECT_TRUE(Sent("1236"));
   EXPECT_EQ(DienstregelingSteps(), std::vector<std::string>{edited});
 
@@ -230,20 +231,20 @@ TEST_F(DienstregelingOpnameTest, AnEditDuringTheGameIsReplayedAtItsStep) {
 // Edited before the first start, then a timetable file read into it: a replay reads the file
 // before any event, so the timetable that came of both is in the record too.
 TEST_F(DienstregelingOpnameTest, AnEditBeforeTheStartAndAFileReadAfterItAreReplayed) {
-  ASSERT_TRUE(host.LoadSimulation(simPath));
+  ASSERT_TRUE(LoadSimulation(host, simPath));
   view.timetableEditor = [&](TpCore& core) {
     DienstregelingVenster venster(core, gebruiker);
     venster.MaterieelToevoegen("mat2");
     venster.NieuweTrein("77");
   };
-  host.EditTimetableFirstCommand();
-  ASSERT_TRUE(host.LoadTimetable(dienstPath));
+  host.Execute(CommandoSoort::DienstregelingEerst);
+  ASSERT_TRUE(LoadTimetable(host, dienstPath));
   EXPECT_EQ(DienstregelingSteps(), (std::vector<std::string>{"0", "0"}));
-  host.PauseCommand();
-  ASSERT_TRUE(host.Gestart);
+  host.Execute(CommandoSoort::Pauze);
+  ASSERT_TRUE(host.Gestart());
   ASSERT_TRUE(RunUntil([&] { return !Core().Treinen.empty(); }, 60));
   SetRoute();
-  host.RunSteps(300);
+  Steps(host, 300);
   EXPECT_EQ(Core().Treindiensten.size(), 2u);
 
   ExpectTheSameGameReplayed();
@@ -253,22 +254,22 @@ TEST_F(DienstregelingOpnameTest, AnEditBeforeTheStartAndAFileReadAfterItAreRepla
 // Looking in the editor leaves a replay running; changing the timetable is the player taking over.
 TEST_F(DienstregelingOpnameTest, AChangeInTheEditorTakesOverFromAReplay) {
   StartGame();
-  host.RunSteps(300);
-  ASSERT_TRUE(host.SaveRecord(recordPath));
+  Steps(host, 300);
+  ASSERT_TRUE(SaveRecord(host, recordPath));
   view.fileAnswers.push_back(recordPath);
-  host.ReplayCommand();
+  host.Execute(CommandoSoort::Afspelen);
   ASSERT_TRUE(host.Replaying());
-  host.ReplaySteps(5);
+  Steps(host, 5);
   view.timetableEditor = [&](TpCore&) {};
-  host.EditTimetableCommand();
+  host.Execute(CommandoSoort::DienstregelingBewerken);
   EXPECT_TRUE(host.Replaying());
   view.timetableEditor = [&](TpCore& core) {
     DienstregelingVenster(core, gebruiker).NieuweTrein("77");
   };
-  host.EditTimetableCommand();
+  host.Execute(CommandoSoort::DienstregelingBewerken);
   EXPECT_FALSE(host.Replaying());
   EXPECT_EQ(DienstregelingSteps(), std::vector<std::string>{"5"});
-  EXPECT_EQ(host.RunSteps(10), 10);
+  EXPECT_EQ(Steps(host, 10), 10);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <tuple>
 
+#include "host/HostCommands.h"
 #include "host/Opname.h"
 #include "server/world/TpCore.h"
 
@@ -154,35 +155,38 @@ HostTest::HostTest() {
 }
 
 void HostTest::StartGame(const std::vector<std::string>& scenario) {
-  ASSERT_TRUE(host.LoadSimulation(simPath))
+  ASSERT_TRUE(LoadSimulation(host, simPath))
       << (gebruiker.shown.empty() ? "" : gebruiker.shown.back().text);
-  host.ScenarioRegels = scenario;
-  ASSERT_TRUE(host.StartWithTimetable(dienstPath));
-  ASSERT_TRUE(host.Gestart);
-  ASSERT_FALSE(host.Gepauzeerd);
+  if (!scenario.empty()) {
+    std::string text = "XOLVANSCEN.1\n-\n-\nEOT\n";
+    for (const std::string& regel : scenario) text += regel + "\n";
+    const std::string path = dir.File("scenario.xvc");
+    WriteAllBytes(path, std::vector<std::uint8_t>(text.begin(), text.end()));
+    ASSERT_TRUE(host.Execute(CommandoSoort::ScenarioBestand, path)) << path;
+  }
+  ASSERT_TRUE(StartWithTimetable(host, dienstPath));
+  ASSERT_TRUE(host.Gestart());
+  ASSERT_FALSE(host.Gepauzeerd());
 }
 
 bool HostTest::RunUntil(const std::function<bool()>& done, int seconds) {
   for (int i = 0; i < seconds * 10; ++i) {
     if (done()) return true;
-    if (host.RunSteps(1) != 1) return false;
+    if (Steps(host, 1) != 1) return false;
   }
   return done();
 }
 
 std::optional<std::string> HostTest::ReplayHeadless(const std::string& recordPath) {
-  Opname gelezen;
-  if (std::optional<std::string> fout = OpnameBestandLezen(recordPath, gelezen)) return fout;
-  if (std::optional<std::string> fout = host.BeginReplay(gelezen, OpnameMap(recordPath))) {
-    return fout;
-  }
-  host.RunReplay();
+  const Outcome begun = host.Execute(CommandoSoort::Afspelen, recordPath);
+  if (!begun) return begun.reason;
+  host.Execute(CommandoSoort::Tot, "einde");
   return std::nullopt;
 }
 
 std::vector<std::uint8_t> HostTest::SavedBytes() {
   const std::string path = dir.File("peek.xvo");
-  EXPECT_TRUE(host.SaveGame(path));
+  EXPECT_TRUE(SaveGame(host, path));
   return ReadAllBytes(path);
 }
 

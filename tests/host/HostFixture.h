@@ -163,6 +163,28 @@ class ScriptedPump : public EventPump {
   void PostWakeUp() override {}
 };
 
+}  // namespace xolvan::test
+
+namespace xolvan {
+
+// For the unit tests of the host's parts that work on the client (PreRun.h).
+struct HostProbe {
+  static TvClient& Client(TxolvanMain& host) { return host.client_; }
+  // One host line of a scenario, run now; false with the reason.
+  static bool ScenarioLine(TxolvanMain& host, const std::string& regel, std::string& fout) {
+    host.scenario_.fout.clear();
+    const bool ok = host.ExecuteHostScenarioLine(regel);
+    fout = host.scenario_.fout;
+    return ok;
+  }
+  static bool ScenarioApplied(const TxolvanMain& host) { return host.scenario_.toegepast; }
+  static void ApplyScenario(TxolvanMain& host) { host.ApplyScenario(true); }
+};
+
+}  // namespace xolvan
+
+namespace xolvan::test {
+
 class HostTest : public ::testing::Test {
  protected:
   HostTest();
@@ -176,8 +198,10 @@ class HostTest : public ::testing::Test {
   std::vector<std::string> Errors() const;
   // Reads the record file and replays it headless to its end: the first refusal, or nothing.
   std::optional<std::string> ReplayHeadless(const std::string& recordPath);
-  TpCore& Core() { return *host.Core(); }
-  TvCore& Model() { return *host.Model(); }
+  // The railway's world and the interlocking's model, for cases that set up what no command can
+  // make (a failed point, an extra item): the fixture plays the server's part there.
+  TpCore& Core() { return const_cast<TpCore&>(*host.Core()); }
+  TvCore& Model() { return const_cast<TvCore&>(*host.Model()); }
 
   TempDir dir;
   std::string simPath = dir.File("baan.xvs");

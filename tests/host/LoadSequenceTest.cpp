@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "client/model/TvCore.h"
+#include "host/HostCommands.h"
 #include "host/HostFixture.h"
 #include "server/world/TpCore.h"
 
@@ -13,7 +14,7 @@ namespace xolvan::test {
 namespace {
 
 TEST_F(HostTest, LoadingShowsTheFirstScreenAndTheStartPanel) {
-  ASSERT_TRUE(host.LoadSimulation(simPath));
+  ASSERT_TRUE(LoadSimulation(host, simPath));
   EXPECT_EQ(view.title, "Testbaan 2.0");
   EXPECT_EQ(view.tabs, (std::vector<std::string>{"Hoofd", "Zijlijn"}));
   EXPECT_EQ(view.selectedTab, 0);
@@ -27,9 +28,9 @@ TEST_F(HostTest, LoadingShowsTheFirstScreenAndTheStartPanel) {
   EXPECT_TRUE(host.ActionEnabled(Actie::SGOpenen));
   EXPECT_TRUE(host.ActionEnabled(Actie::ScenOpen));
   EXPECT_FALSE(host.ActionEnabled(Actie::SGSave));
-  EXPECT_TRUE(host.Gepauzeerd);
+  EXPECT_TRUE(host.Gepauzeerd());
 
-  host.SelectTab(1);
+  host.Execute(CommandoSoort::Tab, std::to_string(1));
   EXPECT_EQ(view.shownScreens, (std::vector<std::string>{"Zijlijn"}));
   EXPECT_EQ(host.HuidigScherm()->Naam, "Zijlijn");
 }
@@ -47,8 +48,8 @@ TEST_F(HostTest, AFailedLogWriteIsToldOnceInTheMessageAreaAndTheGameGoesOn) {
   TxolvanMain logged{HostPorts{gebruiker, view, klok, geluid, &pump, "/dev/full"}};
   logged.Start({"/L", simPath});
   EXPECT_TRUE(logged.Kanaal().Logging());
-  ASSERT_TRUE(logged.StartWithTimetable(dienstPath));
-  EXPECT_EQ(logged.RunSteps(400), 400);
+  ASSERT_TRUE(StartWithTimetable(logged, dienstPath));
+  EXPECT_EQ(Steps(logged, 400), 400);
   EXPECT_FALSE(logged.Kanaal().Logging());
   const auto& lines = logged.Berichten().Lines();
   EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
@@ -63,9 +64,9 @@ TEST_F(HostTest, AFailedLogWriteIsToldOnceInTheMessageAreaAndTheGameGoesOn) {
 
 TEST_F(HostTest, AFailingLoadKeepsTheRunningGame) {
   StartGame();
-  host.RunSteps(30);
+  Steps(host, 30);
   const ClockValue klokVoor = SimClock();
-  TpCore* core = host.Core();
+  const TpCore* core = host.Core();
 
   const std::string bad = dir.File("kapot.xvs");
   struct Case {
@@ -92,30 +93,30 @@ TEST_F(HostTest, AFailingLoadKeepsTheRunningGame) {
     gebruiker.shown.clear();
     WriteAllBytes(bad, c.bytes);
     view.fileAnswers = {bad};
-    host.OpenSimulationCommand();
+    host.Execute(CommandoSoort::SimulatieOpenen);
     ASSERT_EQ(gebruiker.shown.size(), 2u);
     EXPECT_EQ(gebruiker.shown[0].title, "Simulatie openen");
     EXPECT_EQ(gebruiker.shown[1].title + ": " + gebruiker.shown[1].text, c.message);
     EXPECT_EQ(host.Core(), core);
-    EXPECT_TRUE(host.Gestart);
-    EXPECT_FALSE(host.Gepauzeerd);
+    EXPECT_TRUE(host.Gestart());
+    EXPECT_FALSE(host.Gepauzeerd());
     EXPECT_EQ(SimClock(), klokVoor);
     EXPECT_EQ(view.tabs.size(), 2u);
   }
-  EXPECT_EQ(host.RunSteps(10), 10);
+  EXPECT_EQ(Steps(host, 10), 10);
 }
 
 TEST_F(HostTest, OpeningAnotherSimulationEndsTheGame) {
   StartGame({"sdk 1000"});
   view.fileAnswers = {simPath};
-  host.OpenSimulationCommand();
-  EXPECT_FALSE(host.Gestart);
-  EXPECT_FALSE(host.SpelBezig);
-  EXPECT_TRUE(host.ScenarioRegels.empty());
+  host.Execute(CommandoSoort::SimulatieOpenen);
+  EXPECT_FALSE(host.Gestart());
+  EXPECT_FALSE(host.SpelBezig());
+  EXPECT_TRUE(host.ScenarioRegels().empty());
   EXPECT_TRUE(Core().Treindiensten.empty());
   EXPECT_TRUE(view.panels[Paneel::Start]);
-  ASSERT_TRUE(host.StartWithTimetable(dienstPath));
-  EXPECT_EQ(host.RunSteps(10), 10);
+  ASSERT_TRUE(StartWithTimetable(host, dienstPath));
+  EXPECT_EQ(Steps(host, 10), 10);
 }
 
 TEST_F(HostTest, ANewTrainNumberOnAnOccupiedSectionIsAnnounced) {
@@ -148,11 +149,11 @@ TEST_F(HostTest, ServerEventsReachTheWindowsAndTheMessageArea) {
   EXPECT_EQ(channel.front(), "< defect:s,S1,gl");
 
   host.Kanaal().SendToClient("comm_bel:r");
-  EXPECT_TRUE(host.InkomendeOproep);
+  EXPECT_TRUE(host.InkomendeOproep());
   EXPECT_EQ(Model().Gesprekken().size(), 1u);
 
-  EXPECT_EQ(host.SendRaw("w:W9,a").rfind("err:", 0), 0u);
-  EXPECT_EQ(host.SendRaw("w:W1,a"), "ok");
+  EXPECT_EQ(SendRaw(host, "w:W9,a").rfind("err:", 0), 0u);
+  EXPECT_EQ(SendRaw(host, "w:W1,a"), "ok");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "host/HostCommands.h"
 #include "host/HostFixture.h"
 #include "server/world/TpCore.h"
 #include "server/world/xolpFouten.h"
@@ -34,17 +35,17 @@ TEST_F(HostTest, StepsFollowTheWallClock) {
   StartGame();
   for (const ClockCase& c : cases) {
     SCOPED_TRACE(c.name);
-    host.SetSpeed(c.speed);
-    host.PauseCommand();
-    host.PauseCommand();  // resuming sets the mark to now
-    const std::uint32_t mark = host.LaatsteTick;
+    host.Execute(CommandoSoort::Snelheid, std::to_string(c.speed));
+    host.Execute(CommandoSoort::Pauze);
+    host.Execute(CommandoSoort::Pauze);  // resuming sets the mark to now
+    const std::uint32_t mark = host.LastTickMark();
     ASSERT_EQ(mark, klok.now);
     for (std::size_t i = 0; i < c.advances.size(); ++i) {
       const std::uint64_t before = host.StepCount();
       klok.now += c.advances[i];
-      host.StepTimerEvent();
+      host.Execute(CommandoSoort::Tik);
       EXPECT_EQ(host.StepCount() - before, c.steps[i]) << "event " << i;
-      EXPECT_EQ(host.LaatsteTick - mark, c.marks[i]) << "event " << i;
+      EXPECT_EQ(host.LastTickMark() - mark, c.marks[i]) << "event " << i;
     }
   }
 }
@@ -52,7 +53,7 @@ TEST_F(HostTest, StepsFollowTheWallClock) {
 TEST_F(HostTest, TheClockLabelFollowsTheSimulatedSeconds) {
   StartGame();
   EXPECT_EQ(view.clockLabel, "08:00");
-  host.RunUntil(MakeClock(8, 1, 0));
+  Until(host, MakeClock(8, 1, 0));
   EXPECT_EQ(SimClock(), MakeClock(8, 1, 0));
   EXPECT_EQ(view.clockLabel, "08:01");
 }
@@ -60,8 +61,8 @@ TEST_F(HostTest, TheClockLabelFollowsTheSimulatedSeconds) {
 TEST_F(HostTest, PausedTimeIsNotSimulated) {
   StartGame();
   EXPECT_FALSE(view.checked[Actie::PauzeAction]);
-  host.PauseCommand();
-  EXPECT_TRUE(host.Gepauzeerd);
+  host.Execute(CommandoSoort::Pauze);
+  EXPECT_TRUE(host.Gepauzeerd());
   EXPECT_TRUE(view.checked[Actie::PauzeAction]);
   EXPECT_TRUE(view.panels[Paneel::Pauze]);
   EXPECT_FALSE(host.ActionEnabled(Actie::DoorspoelAction));
@@ -69,31 +70,31 @@ TEST_F(HostTest, PausedTimeIsNotSimulated) {
 
   const std::uint64_t before = host.StepCount();
   klok.now += 700;
-  host.StepTimerEvent();
+  host.Execute(CommandoSoort::Tik);
   EXPECT_EQ(host.StepCount(), before);
 
-  host.PauseCommand();
+  host.Execute(CommandoSoort::Pauze);
   EXPECT_FALSE(view.panels[Paneel::Pauze]);
   EXPECT_TRUE(host.ActionEnabled(Actie::DoorspoelAction));
   klok.now += 100;
-  host.StepTimerEvent();
+  host.Execute(CommandoSoort::Tik);
   EXPECT_EQ(host.StepCount(), before + 1);
 }
 
 TEST_F(HostTest, TheFirstUnpauseStartsTheGame) {
-  ASSERT_TRUE(host.LoadSimulation(simPath));
+  ASSERT_TRUE(LoadSimulation(host, simPath));
   EXPECT_TRUE(view.panels[Paneel::Start]);
   EXPECT_TRUE(host.ActionEnabled(Actie::ScenOpen));
-  host.EditTimetableFirstCommand();
-  EXPECT_TRUE(host.SpelBezig);
-  EXPECT_FALSE(host.Gestart);
+  host.Execute(CommandoSoort::DienstregelingEerst);
+  EXPECT_TRUE(host.SpelBezig());
+  EXPECT_FALSE(host.Gestart());
   EXPECT_TRUE(view.panels[Paneel::Pauze]);
   EXPECT_FALSE(view.panels[Paneel::Start]);
-  ASSERT_TRUE(host.LoadTimetable(dienstPath));
+  ASSERT_TRUE(LoadTimetable(host, dienstPath));
   EXPECT_FALSE(host.ActionEnabled(Actie::DienstOpen));
-  host.PauseCommand();
-  EXPECT_TRUE(host.Gestart);
-  EXPECT_FALSE(host.Gepauzeerd);
+  host.Execute(CommandoSoort::Pauze);
+  EXPECT_TRUE(host.Gestart());
+  EXPECT_FALSE(host.Gepauzeerd());
   EXPECT_EQ(SimClock(), MakeClock(8, 0, 0));
   EXPECT_FALSE(host.ActionEnabled(Actie::ScenOpen));
   EXPECT_TRUE(host.ActionEnabled(Actie::AbortGame));
@@ -102,30 +103,30 @@ TEST_F(HostTest, TheFirstUnpauseStartsTheGame) {
 
 TEST_F(HostTest, FastForwardStopsOnceATrainRuns) {
   StartGame();
-  host.FastForwardCommand();
+  host.Execute(CommandoSoort::Doorspoelen);
   EXPECT_EQ(SimClock(), MakeClock(8, 0, 30));
   ASSERT_EQ(Core().Treinen.size(), 1u);
   EXPECT_EQ(Core().Treinen.front().Toestand, TrainState::Running);
   EXPECT_TRUE(host.ActionEnabled(Actie::DoorspoelAction));
   // With a train running it does not start at all.
   const std::uint64_t before = host.StepCount();
-  host.FastForwardCommand();
+  host.Execute(CommandoSoort::Doorspoelen);
   EXPECT_EQ(host.StepCount(), before);
 }
 
 TEST_F(HostTest, FastForwardWithoutFailuresRunsUntilPaused) {
   StartGame();
-  host.SetInvoer("VrijeBaanModusAan");
-  host.ExecuteCommandLine();
+  host.Execute(CommandoSoort::Invoer, "VrijeBaanModusAan");
+  host.Execute(CommandoSoort::Opdracht, host.Invoer());
   EXPECT_TRUE(Core().ZonderStoringen);
   EXPECT_EQ(host.Invoer(), "");
   view.pendingInput = [&] {
-    if (view.pendingInputCalls == 2) host.PauseCommand();
+    if (view.pendingInputCalls == 2) host.Execute(CommandoSoort::Pauze);
   };
   const std::uint64_t before = host.StepCount();
-  host.FastForwardCommand();
+  host.Execute(CommandoSoort::Doorspoelen);
   EXPECT_EQ(host.StepCount() - before, 1200u);
-  EXPECT_TRUE(host.Gepauzeerd);
+  EXPECT_TRUE(host.Gepauzeerd());
   EXPECT_FALSE(host.ActionEnabled(Actie::DoorspoelAction));
 }
 
@@ -146,30 +147,30 @@ TEST_F(HostTest, APhysicalErrorStopsTheSimulation) {
 
   const std::uint64_t before = host.StepCount();
   klok.now += 500;
-  host.StepTimerEvent();
+  host.Execute(CommandoSoort::Tik);
   EXPECT_EQ(host.StepCount() - before, 1u);
   EXPECT_EQ(Errors(), (std::vector<std::string>{
                           "Fout: Er is een interne fout opgetreden. De simulatie kan niet verder "
                           "gaan.\r\n\r\nU kunt nog wel proberen de simulatie op te slaan.\r\n\r\n"
                           "De foutmelding is: Bericht niet afgeleverd."}));
   EXPECT_FALSE(host.StepTimerEnabled());
-  EXPECT_TRUE(host.Gepauzeerd);
+  EXPECT_TRUE(host.Gepauzeerd());
   EXPECT_FALSE(host.ActionEnabled(Actie::PauzeAction));
   EXPECT_TRUE(host.ActionEnabled(Actie::SGSave));
 
   // Resumed by hand, neither the timer nor fast-forward steps.
-  host.PauseCommand();
+  host.Execute(CommandoSoort::Pauze);
   klok.now += 1000;
-  host.StepTimerEvent();
-  host.FastForwardCommand();
+  host.Execute(CommandoSoort::Tik);
+  host.Execute(CommandoSoort::Doorspoelen);
   EXPECT_EQ(host.StepCount() - before, 1u);
-  EXPECT_TRUE(host.SaveGame(dir.File("na-fout.xvo")));
+  EXPECT_TRUE(SaveGame(host, dir.File("na-fout.xvo")));
 }
 
 TEST_F(HostTest, TheNextGameRunsAgainAfterAStepError) {
   StartGame();
   const std::string saved = dir.File("stand.xvo");
-  ASSERT_TRUE(host.SaveGame(saved));
+  ASSERT_TRUE(SaveGame(host, saved));
   gebruiker.answer = true;
   const struct {
     const char* name;
@@ -177,27 +178,27 @@ TEST_F(HostTest, TheNextGameRunsAgainAfterAStepError) {
   } cases[] = {
       {"a new game",
        [&] {
-         host.AbortCommand();
-         return host.StartWithTimetable(dienstPath);
+         host.Execute(CommandoSoort::Afbreken);
+         return StartWithTimetable(host, dienstPath);
        }},
-      {"a loaded game", [&] { return host.OpenSavedGame(saved); }},
+      {"a loaded game", [&] { return OpenSavedGame(host, saved); }},
       {"another simulation",
-       [&] { return host.LoadSimulation(simPath) && host.StartWithTimetable(dienstPath); }},
+       [&] { return LoadSimulation(host, simPath) && StartWithTimetable(host, dienstPath); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     ProvokeStepError(host, Core());
     klok.now += 100;
-    host.StepTimerEvent();
+    host.Execute(CommandoSoort::Tik);
     ASSERT_FALSE(host.StepTimerEnabled());
 
     ASSERT_TRUE(c.next());
     EXPECT_TRUE(host.StepTimerEnabled());
-    EXPECT_FALSE(host.Gepauzeerd);
+    EXPECT_FALSE(host.Gepauzeerd());
     EXPECT_TRUE(host.ActionEnabled(Actie::PauzeAction));
     const std::uint64_t before = host.StepCount();
     klok.now += 300;
-    host.StepTimerEvent();
+    host.Execute(CommandoSoort::Tik);
     EXPECT_EQ(host.StepCount() - before, 3u);
   }
 }
@@ -221,7 +222,7 @@ TEST_F(HostTest, ATrainWaitsBehindAMovingOrFailedPoint) {
     item.Voorganger = "-";
     item.Wagons.push_back({Core().ZoekWagon("E"), false});
 
-    EXPECT_EQ(host.RunSteps(20), 20);
+    EXPECT_EQ(Steps(host, 20), 20);
     EXPECT_TRUE(Errors().empty());
     EXPECT_TRUE(host.StepTimerEnabled());
     EXPECT_EQ(Core().ZoekTrein("999"), nullptr);
@@ -234,17 +235,17 @@ TEST_F(HostTest, ATrainWaitsBehindAMovingOrFailedPoint) {
 TEST_F(HostTest, APhysicalWarningIsShownAndTheStepsGoOn) {
   StartGame();
   Core().ZoekVerschijnPunt("West")->Rail = nullptr;
-  host.RunSteps(298);
+  Steps(host, 298);
   const std::uint64_t before = host.StepCount();
   klok.now += 500;
-  host.StepTimerEvent();
+  host.Execute(CommandoSoort::Tik);
   EXPECT_EQ(host.StepCount() - before, 5u);
   EXPECT_EQ(Errors(), (std::vector<std::string>{
                           "Fout: Er is een interne fout opgetreden. De simulatie kan echter wel "
                           "verder gaan.\r\n\r\nDe foutmelding is: Rail van verschijnpunt West "
                           "bestaat niet. Trein 1234 is daarom niet verschenen."}));
   EXPECT_TRUE(host.StepTimerEnabled());
-  EXPECT_FALSE(host.Gepauzeerd);
+  EXPECT_FALSE(host.Gepauzeerd());
 }
 
 // A click handled while a command waits for its reply must not take away the world that
@@ -258,46 +259,46 @@ TEST_F(HostTest, NothingReplacesTheWorldWhileACommandWaitsForItsReply) {
   pump.inWait = [&] {
     clicked = true;
     view.fileAnswers = {simPath, dienstPath, dienstPath, dir.File("half.xvo")};
-    host.OpenSimulationCommand();
-    host.OpenSavedGameCommand();
-    host.StartWithTimetableCommand();
-    EXPECT_FALSE(host.LoadTimetableCommand());
-    host.AbortCommand();
+    host.Execute(CommandoSoort::SimulatieOpenen);
+    host.Execute(CommandoSoort::Laden);
+    host.Execute(CommandoSoort::StartMetDienstregeling);
+    EXPECT_FALSE(host.Execute(CommandoSoort::DienstregelingOpenen).done);
+    host.Execute(CommandoSoort::Afbreken);
     const std::uint64_t steps = host.StepCount();
-    host.FastForwardCommand();
+    host.Execute(CommandoSoort::Doorspoelen);
     EXPECT_EQ(host.StepCount(), steps);
-    EXPECT_FALSE(host.SaveGameCommand());
-    host.SaveTimetableCommand();
-    host.EditTimetableCommand();
-    host.EditTimetableFirstCommand();
+    EXPECT_FALSE(host.Execute(CommandoSoort::Opslaan).done);
+    host.Execute(CommandoSoort::DienstregelingOpslaan);
+    host.Execute(CommandoSoort::DienstregelingBewerken);
+    host.Execute(CommandoSoort::DienstregelingEerst);
   };
   bool editorShown = false;
   view.timetableEditor = [&](TpCore&) { editorShown = true; };
-  EXPECT_EQ(host.SendRaw("w:W1,a"), "ok");
+  EXPECT_EQ(SendRaw(host, "w:W1,a"), "ok");
   EXPECT_TRUE(clicked);
   EXPECT_EQ(host.Core(), before);
-  EXPECT_TRUE(host.SpelBezig);
-  EXPECT_TRUE(host.Gestart);
+  EXPECT_TRUE(host.SpelBezig());
+  EXPECT_TRUE(host.Gestart());
   EXPECT_EQ(view.fileAnswers.size(), 4u);  // no file dialog was shown
   EXPECT_FALSE(editorShown);
 }
 
 TEST_F(HostTest, AbortReturnsToTheStartPanel) {
   StartGame({"sdk 1000"});
-  host.RunSteps(20);
+  Steps(host, 20);
   gebruiker.answer = false;
-  host.AbortCommand();
-  EXPECT_TRUE(host.Gestart);
-  EXPECT_FALSE(host.Gepauzeerd);
+  host.Execute(CommandoSoort::Afbreken);
+  EXPECT_TRUE(host.Gestart());
+  EXPECT_FALSE(host.Gepauzeerd());
 
   gebruiker.answer = true;
-  host.AbortCommand();
+  host.Execute(CommandoSoort::Afbreken);
   EXPECT_EQ(gebruiker.shown.back().title, "Simulatie afbreken");
   EXPECT_EQ(gebruiker.shown.back().text, "Weet u zeker dat u de simulatie wilt beëindigen?");
-  EXPECT_FALSE(host.Gestart);
-  EXPECT_FALSE(host.SpelBezig);
-  EXPECT_TRUE(host.Gepauzeerd);
-  EXPECT_TRUE(host.ScenarioRegels.empty());
+  EXPECT_FALSE(host.Gestart());
+  EXPECT_FALSE(host.SpelBezig());
+  EXPECT_TRUE(host.Gepauzeerd());
+  EXPECT_TRUE(host.ScenarioRegels().empty());
   EXPECT_TRUE(Core().Treindiensten.empty());
   EXPECT_EQ(view.clockLabel, "00:00");
   EXPECT_TRUE(view.panels[Paneel::Start]);
@@ -305,7 +306,7 @@ TEST_F(HostTest, AbortReturnsToTheStartPanel) {
   EXPECT_TRUE(host.ActionEnabled(Actie::ScenOpen));
   EXPECT_FALSE(host.ActionEnabled(Actie::SGSave));
   // A new game can start.
-  ASSERT_TRUE(host.StartWithTimetable(dienstPath));
+  ASSERT_TRUE(StartWithTimetable(host, dienstPath));
   EXPECT_EQ(SimClock(), MakeClock(8, 0, 0));
 }
 
@@ -314,11 +315,11 @@ TEST_F(HostTest, ALampFailureAtStartUpIsRepairedInTheNewGamesTime) {
   StartGame();
   SetSimClock(MakeClock(11, 0, 0));
   gebruiker.answer = true;
-  host.AbortCommand();
+  host.Execute(CommandoSoort::Afbreken);
   // S2 is commanded to proceed on free track: its lamp changes at start-up, and fails.
   Core().ZoekSein("S2")->Bediening = SignalCommand::Proceed;
   Core().SeinStoringKans = 1;
-  ASSERT_TRUE(host.StartWithTimetable(dienstPath));
+  ASSERT_TRUE(StartWithTimetable(host, dienstPath));
   const TpSein& s2 = *Core().ZoekSein("S2");
   ASSERT_TRUE(s2.GroenDefect);
   EXPECT_GE(s2.GroenDefectTot, MakeClock(8, 10, 0));
@@ -327,11 +328,9 @@ TEST_F(HostTest, ALampFailureAtStartUpIsRepairedInTheNewGamesTime) {
 
 TEST_F(HostTest, TheRingSoundsEveryFifteenBlinksWhileCallsWait) {
   StartGame();
-  Model().AddCall({"r", ""});
-  host.TelefoonGewijzigd = true;
-  host.ApplyDeferredUpdates();
-  ASSERT_TRUE(host.InkomendeOproep);
-  for (int i = 0; i < 31; ++i) host.BlinkTimerEvent();
+  host.Kanaal().SendToClient("comm_bel:r");
+  ASSERT_TRUE(host.InkomendeOproep());
+  for (int i = 0; i < 31; ++i) host.Execute(CommandoSoort::Knipper);
   EXPECT_EQ(geluid.played, (std::vector<SoundHandle>{RecordingSound::kBel, RecordingSound::kBel,
                                                      RecordingSound::kBel}));
 }

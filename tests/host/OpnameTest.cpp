@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <fstream>
 
+#include "host/HostCommands.h"
 #include "host/HostFixture.h"
 #include "host/Opname.h"
 #include "server/engines/xolpSeinbeelden.h"
@@ -163,7 +164,7 @@ class OpnameHostTest : public HostTest {
   void RunTimer(int events, std::uint32_t firstGap) {
     for (int i = 0; i < events; ++i) {
       klok.now += firstGap + static_cast<std::uint32_t>(i % 7) * 130;
-      host.StepTimerEvent();
+      host.Execute(CommandoSoort::Tik);
     }
   }
 
@@ -174,13 +175,13 @@ class OpnameHostTest : public HostTest {
       ASSERT_EQ(ReplayHeadless(recordPath), std::nullopt);
       return;
     }
-    host.SetSpeed(w.speed);
+    host.Execute(CommandoSoort::Snelheid, std::to_string(w.speed));
     view.fileAnswers.push_back(recordPath);
-    host.ReplayCommand();
+    host.Execute(CommandoSoort::Afspelen);
     ASSERT_TRUE(host.Replaying());
     for (int i = 0; i < 5000 && host.Replaying(); ++i) RunTimer(1, 100);
     // The replay ends paused where the record was written.
-    EXPECT_TRUE(host.Gepauzeerd);
+    EXPECT_TRUE(host.Gepauzeerd());
   }
 
   std::vector<std::string> channel;
@@ -193,29 +194,29 @@ class OpnameHostTest : public HostTest {
 // sends the same messages in the same order and notes the same record again.
 TEST_F(OpnameHostTest, AReplayAtAnySpeedSendsTheSameMessagesAsTheGame) {
   StartGame();
-  host.SetInvoer("VrijeBaanModusAan");
-  host.ExecuteCommandLine();
-  host.SetSpeed(10);
+  host.Execute(CommandoSoort::Invoer, "VrijeBaanModusAan");
+  host.Execute(CommandoSoort::Opdracht, host.Invoer());
+  host.Execute(CommandoSoort::Snelheid, std::to_string(10));
   RunTimer(3, 100);
-  host.SetInvoer("1 2");
-  host.RouteKeyCommand("n");
+  host.Execute(CommandoSoort::Invoer, "1 2");
+  host.Execute(CommandoSoort::Toets, "n");
   RunTimer(12, 170);
   int pumps = 0;
   view.pendingInput = [&] {
     if (++pumps == 1) {
       klok.now += 350;
-      host.StepTimerEvent();
-      host.SendRaw("w:W1,a");
+      host.Execute(CommandoSoort::Tik);
+      SendRaw(host, "w:W1,a");
     } else {
-      host.PauseCommand();
+      host.Execute(CommandoSoort::Pauze);
     }
   };
-  host.FastForwardCommand();
+  host.Execute(CommandoSoort::Doorspoelen);
   view.pendingInput = nullptr;
   ASSERT_EQ(pumps, 2);
-  host.PauseCommand();
+  host.Execute(CommandoSoort::Pauze);
   RunTimer(9, 90);
-  ASSERT_TRUE(host.SaveRecord(recordPath));
+  ASSERT_TRUE(SaveRecord(host, recordPath));
   const std::vector<std::string> played = channel;
   const Opname opname = host.HuidigeOpname();
 
@@ -250,19 +251,19 @@ TEST_F(OpnameHostTest, AReplayAtAnySpeedSendsTheSameMessagesAsTheGame) {
 // a replay, headless or through the timer, runs them within the wait of the same message.
 TEST_F(OpnameHostTest, EventsWithinACommandsWaitAreReplayedWithinIt) {
   StartGame();
-  host.SetSpeed(10);
+  host.Execute(CommandoSoort::Snelheid, std::to_string(10));
   RunTimer(3, 100);
   pump.inWait = [&] {
     klok.now += 350;
-    host.StepTimerEvent();
-    host.SetInvoer("2");
-    host.RouteKeyCommand("h");
+    host.Execute(CommandoSoort::Tik);
+    host.Execute(CommandoSoort::Invoer, "2");
+    host.Execute(CommandoSoort::Toets, "h");
   };
-  host.SetInvoer("1 2");
-  host.RouteKeyCommand("n");
+  host.Execute(CommandoSoort::Invoer, "1 2");
+  host.Execute(CommandoSoort::Toets, "n");
   pump.inWait = nullptr;
   RunTimer(10, 100);
-  ASSERT_TRUE(host.SaveRecord(recordPath));
+  ASSERT_TRUE(SaveRecord(host, recordPath));
   const std::vector<std::string> played = channel;
   const Opname opname = host.HuidigeOpname();
   std::vector<std::string> within;
@@ -284,13 +285,13 @@ TEST_F(OpnameHostTest, EventsWithinACommandsWaitAreReplayedWithinIt) {
 TEST_F(OpnameHostTest, TheSeedOfEveryStartIsReplayed) {
   host.Seed.reset();
   StartGame();
-  host.RunSteps(50);
+  Steps(host, 50);
   const std::string saved = dir.File("spel.xvo");
-  ASSERT_TRUE(host.SaveGame(saved));
-  host.RunSteps(30);
-  ASSERT_TRUE(host.OpenSavedGame(saved));
-  host.RunSteps(400);
-  ASSERT_TRUE(host.SaveRecord(recordPath));
+  ASSERT_TRUE(SaveGame(host, saved));
+  Steps(host, 30);
+  ASSERT_TRUE(OpenSavedGame(host, saved));
+  Steps(host, 400);
+  ASSERT_TRUE(SaveRecord(host, recordPath));
   const std::vector<std::string> played = channel;
   const Opname opname = host.HuidigeOpname();
   ASSERT_TRUE(opname.zaad.has_value());
@@ -314,21 +315,21 @@ TEST_F(OpnameHostTest, ANewGameNumbersUnknownTrainsFromOne) {
   std::vector<std::uint8_t> damaged = SavedBytes();
   damaged.resize(damaged.size() / 2);
   WriteAllBytes(dir.File("kapot.xvo"), damaged);
-  EXPECT_FALSE(host.OpenSavedGame(dir.File("kapot.xvo")));
+  EXPECT_FALSE(OpenSavedGame(host, dir.File("kapot.xvo")));
   EXPECT_EQ(SterTeller, 7);
-  host.AbortCommand();
-  ASSERT_FALSE(host.Gestart);
+  host.Execute(CommandoSoort::Afbreken);
+  ASSERT_FALSE(host.Gestart());
   EXPECT_EQ(SterTeller, 1);
 }
 
 // The replay can begin before any simulation is loaded: the record names the files it loads.
 TEST_F(OpnameHostTest, AReplayBeginsFromTheStartPanel) {
   StartGame();
-  host.RunSteps(40);
-  host.SetInvoer("1 2");
-  host.RouteKeyCommand("n");
-  host.RunSteps(100);
-  ASSERT_TRUE(host.SaveRecord(recordPath));
+  Steps(host, 40);
+  host.Execute(CommandoSoort::Invoer, "1 2");
+  host.Execute(CommandoSoort::Toets, "n");
+  Steps(host, 100);
+  ASSERT_TRUE(SaveRecord(host, recordPath));
 
   TxolvanMain fresh{HostPorts{gebruiker, view, klok, geluid, &pump, dir.File("log2.txt")}};
   std::vector<std::string> replayed;
@@ -336,9 +337,9 @@ TEST_F(OpnameHostTest, AReplayBeginsFromTheStartPanel) {
     replayed.push_back((naarServer ? "> " : "< ") + bericht);
   };
   view.fileAnswers.push_back(recordPath);
-  fresh.ReplayCommand();
+  fresh.Execute(CommandoSoort::Afspelen);
   ASSERT_TRUE(fresh.Replaying());
-  while (fresh.Replaying() && fresh.ReplaySteps(10) > 0) {
+  while (fresh.Replaying() && Steps(fresh, 10) > 0) {
   }
   EXPECT_FALSE(fresh.Replaying());
   EXPECT_EQ(replayed, channel);
@@ -347,21 +348,21 @@ TEST_F(OpnameHostTest, AReplayBeginsFromTheStartPanel) {
 // Typing while a record plays stops the replay; the game goes on from there with the new command.
 TEST_F(OpnameHostTest, ThePlayerTakesOverFromAReplay) {
   StartGame();
-  host.RunSteps(20);
-  host.SetInvoer("1 2");
-  host.RouteKeyCommand("n");
-  host.RunSteps(300);
-  ASSERT_TRUE(host.SaveRecord(recordPath));
+  Steps(host, 20);
+  host.Execute(CommandoSoort::Invoer, "1 2");
+  host.Execute(CommandoSoort::Toets, "n");
+  Steps(host, 300);
+  ASSERT_TRUE(SaveRecord(host, recordPath));
 
   view.fileAnswers.push_back(recordPath);
-  host.ReplayCommand();
+  host.Execute(CommandoSoort::Afspelen);
   ASSERT_TRUE(host.Replaying());
-  host.ReplaySteps(5);
-  host.SetInvoer("2");
-  host.RouteKeyCommand("h");
+  Steps(host, 5);
+  host.Execute(CommandoSoort::Invoer, "2");
+  host.Execute(CommandoSoort::Toets, "h");
   EXPECT_FALSE(host.Replaying());
-  EXPECT_TRUE(host.Gestart);
-  EXPECT_EQ(host.RunSteps(50), 50);
+  EXPECT_TRUE(host.Gestart());
+  EXPECT_EQ(Steps(host, 50), 50);
   const Opname opname = host.HuidigeOpname();
   ASSERT_EQ(opname.gebeurtenissen.size(), 3u);
   EXPECT_EQ(opname.gebeurtenissen[1].tekst, "h 2");
@@ -372,23 +373,23 @@ TEST_F(OpnameHostTest, ThePlayerTakesOverFromAReplay) {
 // loaded: the game in progress stays as it was.
 TEST_F(OpnameHostTest, ARecordOfOtherFilesIsRefusedAndTheGameGoesOn) {
   StartGame();
-  host.RunSteps(10);
-  ASSERT_TRUE(host.SaveRecord(recordPath));
+  Steps(host, 10);
+  ASSERT_TRUE(SaveRecord(host, recordPath));
   WriteAllBytes(dienstPath,
                 TimetableFile(dir.Path().string(), "mat", "Testbaan", "2.0", MakeClock(8, 1, 0)));
-  host.RunSteps(10);
+  Steps(host, 10);
   const std::uint64_t steps = host.StepCount();
   view.fileAnswers.push_back(recordPath);
-  host.ReplayCommand();
+  host.Execute(CommandoSoort::Afspelen);
   EXPECT_FALSE(host.Replaying());
   ASSERT_FALSE(gebruiker.shown.empty());
   EXPECT_EQ(gebruiker.shown.back().text,
             "Het bestand " + dienstPath +
                 " is anders dan het bestand waarmee de opname is gemaakt. De opname kan niet "
                 "worden afgespeeld.");
-  EXPECT_TRUE(host.Gestart);
-  EXPECT_FALSE(host.Gepauzeerd);
-  EXPECT_EQ(host.RunSteps(5), 5);
+  EXPECT_TRUE(host.Gestart());
+  EXPECT_FALSE(host.Gepauzeerd());
+  EXPECT_EQ(Steps(host, 5), 5);
   EXPECT_EQ(host.StepCount(), steps + 5);
 }
 

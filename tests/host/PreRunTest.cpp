@@ -10,6 +10,7 @@
 
 #include "HostFixture.h"
 #include "host/CarefulSignaller.h"
+#include "host/HostCommands.h"
 #include "host/PreRun.h"
 #include "host/TrainPathRoutes.h"
 #include "server/world/TpCore.h"
@@ -56,18 +57,18 @@ TEST(ReadStartTime, AcceptsTimesFromStartToStopAndExplainsTheRest) {
 using PreRunTest = HostTest;
 
 TEST_F(PreRunTest, HandsTheGameOverPausedAtTheChosenTimeWithoutShowingTheRun) {
-  ASSERT_TRUE(host.LoadSimulation(simPath));
-  ASSERT_TRUE(host.LoadTimetable(dienstPath));
+  ASSERT_TRUE(LoadSimulation(host, simPath));
+  ASSERT_TRUE(LoadTimetable(host, dienstPath));
   int berichten = 0;
   host.OnKanaalBericht = [&](bool, const std::string&) { ++berichten; };
 
-  EXPECT_FALSE(host.StartAt(MakeClock(7, 59, 59)));
-  EXPECT_FALSE(host.StartAt(MakeClock(9, 0, 1)));
-  EXPECT_FALSE(host.Gestart);
-  ASSERT_TRUE(host.StartAt(MakeClock(8, 3, 0)));
+  EXPECT_FALSE(StartAt(host, MakeClock(7, 59, 59)));
+  EXPECT_FALSE(StartAt(host, MakeClock(9, 0, 1)));
+  EXPECT_FALSE(host.Gestart());
+  ASSERT_TRUE(StartAt(host, MakeClock(8, 3, 0)));
 
-  EXPECT_TRUE(host.Gestart);
-  EXPECT_TRUE(host.Gepauzeerd);
+  EXPECT_TRUE(host.Gestart());
+  EXPECT_TRUE(host.Gepauzeerd());
   EXPECT_EQ(SimClock(), MakeClock(8, 3, 0));
   EXPECT_EQ(host.StartTime(), MakeClock(8, 3, 0));
   EXPECT_EQ(view.clockLabel, "08:03");
@@ -76,12 +77,12 @@ TEST_F(PreRunTest, HandsTheGameOverPausedAtTheChosenTimeWithoutShowingTheRun) {
   EXPECT_TRUE(geluid.played.empty());
   // The failure draws are back for the player, and a second start is refused.
   EXPECT_FALSE(Core().ZonderStoringen);
-  EXPECT_FALSE(host.StartAt(MakeClock(8, 30, 0)));
+  EXPECT_FALSE(StartAt(host, MakeClock(8, 30, 0)));
   ASSERT_EQ(Core().Treinen.size(), 1u);
   EXPECT_EQ(Core().Treinen.front().Treinnummer, "1234");
 
   // The player's game shows its messages again.
-  EXPECT_EQ(host.SendRaw("score"), "ok");
+  EXPECT_EQ(SendRaw(host, "score"), "ok");
   EXPECT_GT(berichten, 0);
 }
 
@@ -115,9 +116,9 @@ TEST_F(PreRunTest, ShowsProgressOnlyWhenTheRunTakesOverHalfASecond) {
     TxolvanMain spel{HostPorts{
         gebruiker, voortgang,
         c.ticking ? static_cast<WallClock&>(tikkend) : static_cast<WallClock&>(klok), geluid}};
-    ASSERT_TRUE(spel.LoadSimulation(simPath)) << c.name;
-    ASSERT_TRUE(spel.LoadTimetable(dienstPath)) << c.name;
-    ASSERT_TRUE(spel.StartAt(MakeClock(8, 30, 0))) << c.name;
+    ASSERT_TRUE(LoadSimulation(spel, simPath)) << c.name;
+    ASSERT_TRUE(LoadTimetable(spel, dienstPath)) << c.name;
+    ASSERT_TRUE(StartAt(spel, MakeClock(8, 30, 0))) << c.name;
     if (!c.ticking) {
       EXPECT_TRUE(voortgang.percents.empty()) << c.name;
       EXPECT_EQ(voortgang.hidden, 0) << c.name;
@@ -154,10 +155,10 @@ TEST_F(PreRunTest, StartWithTimetableAsksTheStartTimeAfterTheTimetable) {
     kiezer.answer = c.answer;
     kiezer.fileAnswers.push_back(dienstPath);
     TxolvanMain spel{HostPorts{gebruiker, kiezer, klok, geluid}};
-    ASSERT_TRUE(spel.LoadSimulation(simPath)) << c.name;
-    spel.StartWithTimetableCommand();
-    EXPECT_EQ(spel.Gestart, c.started) << c.name;
-    EXPECT_EQ(spel.Gepauzeerd, c.paused) << c.name;
+    ASSERT_TRUE(LoadSimulation(spel, simPath)) << c.name;
+    spel.Execute(CommandoSoort::StartMetDienstregeling);
+    EXPECT_EQ(spel.Gestart(), c.started) << c.name;
+    EXPECT_EQ(spel.Gepauzeerd(), c.paused) << c.name;
     EXPECT_EQ(kiezer.panels[Paneel::Start], !c.started) << c.name;
     if (c.started) {
       EXPECT_EQ(SimClock(), *c.answer) << c.name;
@@ -168,7 +169,7 @@ TEST_F(PreRunTest, StartWithTimetableAsksTheStartTimeAfterTheTimetable) {
 TEST_F(PreRunTest, AStartedOrLoadedGameHasNoChosenStartTime) {
   StartGame();
   EXPECT_FALSE(host.StartTime().has_value());
-  EXPECT_FALSE(host.StartAt(MakeClock(8, 10, 0)));
+  EXPECT_FALSE(StartAt(host, MakeClock(8, 10, 0)));
 }
 
 // The train stands at S1, which no one clears; its driver phones after a few minutes.
@@ -178,7 +179,7 @@ TEST_F(PreRunTest, CarefulSignallerTellsADriverAtASignalAtStopToWait) {
   host.OnKanaalBericht = [&](bool naarServer, const std::string& bericht) {
     if (naarServer) opdrachten.push_back(bericht);
   };
-  CarefulSignaller signaller(host.Client());
+  CarefulSignaller signaller(HostProbe::Client(host));
   const auto asked = [&](const std::string& opdracht) {
     return std::find(opdrachten.begin(), opdrachten.end(), opdracht) != opdrachten.end();
   };
@@ -216,21 +217,21 @@ TEST_F(PreRunTest, TrainPathRoutesSetTheRouteAlongTheTrainsPath) {
   for (const auto& c : cases) {
     TxolvanMain spel{HostPorts{gebruiker, view, klok, geluid}};
     spel.Seed = 7;
-    ASSERT_TRUE(spel.LoadSimulation(simPath)) << c.name;
-    ASSERT_TRUE(spel.StartWithTimetable(dienstPath)) << c.name;
+    ASSERT_TRUE(LoadSimulation(spel, simPath)) << c.name;
+    ASSERT_TRUE(StartWithTimetable(spel, dienstPath)) << c.name;
     std::vector<std::string> opdrachten;
     spel.OnKanaalBericht = [&](bool naarServer, const std::string& bericht) {
       if (naarServer) opdrachten.push_back(bericht);
     };
-    TpCore& core = *spel.Core();
-    while (core.Treinen.empty() && spel.RunSteps(1) == 1) {
+    TpCore& core = const_cast<TpCore&>(*spel.Core());
+    while (core.Treinen.empty() && Steps(spel, 1) == 1) {
     }
     ASSERT_FALSE(core.Treinen.empty()) << c.name;
     if (c.planEmptied) core.Treinen.front().RijplanWissen();
-    TrainPathRoutes rijwegen(core, spel.Client());
+    TrainPathRoutes rijwegen(core, HostProbe::Client(spel));
     for (int stap = 0; stap < 5 * 60 * 10 && spel.Server()->Counts().left == 0; ++stap) {
       rijwegen.Step();
-      ASSERT_EQ(spel.RunSteps(1), 1) << c.name;
+      ASSERT_EQ(Steps(spel, 1), 1) << c.name;
     }
     EXPECT_EQ(spel.Server()->Counts().left, c.routeSet ? 1 : 0) << c.name;
     const bool cleared =

@@ -8,6 +8,7 @@
 #include "base/StoredRange.h"
 #include "client/diagram/DiagramFile.h"
 #include "client/model/TvCore.h"
+#include "host/HostCommands.h"
 #include "host/HostFixture.h"
 #include "server/world/TpCore.h"
 
@@ -29,17 +30,17 @@ class SavedGameTest : public HostTest {
   // A running game with a cleared route 1 -> 2 and train 1234 running towards it on MA.
   void StartBusyGame() {
     StartGame({"sdk 1000", "# zonder hostcommando's"});
-    host.SetInvoer("1 2");
-    host.RouteKeyCommand("n");
+    host.Execute(CommandoSoort::Invoer, "1 2");
+    host.Execute(CommandoSoort::Toets, "n");
     ASSERT_TRUE(RunUntil([&] { return !Core().Treinen.empty(); }, 60));
-    host.RunSteps(40);
+    Steps(host, 40);
     ASSERT_EQ(State().routes, (std::vector<std::string>{"r1-r2:2"}));
   }
 
   GameState State() {
     GameState s;
     s.klok = SimClock();
-    s.scenario = host.ScenarioRegels;
+    s.scenario = host.ScenarioRegels();
     for (const TTablist& scherm : host.Logica().Schermen()) {
       RecordWriter f;
       WriteCellMarks(f, *scherm.Gleisplan);
@@ -65,30 +66,30 @@ TEST_F(SavedGameTest, SaveThenLoadGivesTheSameGameAndItRunsOn) {
   StartBusyGame();
   const GameState saved = State();
   ASSERT_FALSE(saved.marks[0].size() <= 1) << "the route marks cells";
-  ASSERT_TRUE(host.SaveGame(savePath));
+  ASSERT_TRUE(SaveGame(host, savePath));
   const std::vector<std::uint8_t> bytes = ReadAllBytes(savePath);
   EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 14), std::string("XOLVANSAVE.15\0", 14));
 
   // The game goes on and is then replaced by the saved one.
-  host.RunSteps(100);
+  Steps(host, 100);
   ASSERT_NE(State(), saved);
-  ASSERT_TRUE(host.OpenSavedGame(savePath));
+  ASSERT_TRUE(OpenSavedGame(host, savePath));
   EXPECT_EQ(State(), saved);
-  EXPECT_TRUE(host.Gestart);
-  EXPECT_FALSE(host.Gepauzeerd);
-  EXPECT_TRUE(host.ScenarioToegepast);
+  EXPECT_TRUE(host.Gestart());
+  EXPECT_FALSE(host.Gepauzeerd());
+  EXPECT_TRUE(HostProbe::ScenarioApplied(host));
   EXPECT_DOUBLE_EQ(Core().SeinStoringKans, 0.001);  // the server's scenario lines again
   EXPECT_EQ(SavedBytes(), bytes);
   EXPECT_TRUE(Errors().empty()) << Errors().front();
 
   const double before = Core().Treinen.front().Positie;
-  EXPECT_EQ(host.RunSteps(20), 20);
+  EXPECT_EQ(Steps(host, 20), 20);
   EXPECT_GT(Core().Treinen.front().Positie, before);
 }
 
 TEST_F(SavedGameTest, TheWorldStateSurvivesLoading) {
   StartBusyGame();
-  host.RunSteps(7);
+  Steps(host, 7);
   TpWissel& w1 = *Core().ZoekWissel("W1");
   w1.Stand = PointPosition::Moving;
   w1.DoelStand = PointPosition::Diverging;
@@ -102,11 +103,11 @@ TEST_F(SavedGameTest, TheWorldStateSurvivesLoading) {
   info.Post = "Oost";
   const std::int32_t tick = Core().TickTeller;
   ASSERT_NE(tick, 0);
-  ASSERT_TRUE(host.SaveGame(savePath));
+  ASSERT_TRUE(SaveGame(host, savePath));
   gebruiker.answer = true;
-  host.AbortCommand();
+  host.Execute(CommandoSoort::Afbreken);
 
-  ASSERT_TRUE(host.OpenSavedGame(savePath));
+  ASSERT_TRUE(OpenSavedGame(host, savePath));
   EXPECT_EQ(Core().TickTeller, tick);
   TpWissel& loaded = *Core().ZoekWissel("W1");
   EXPECT_EQ(loaded.Stand, PointPosition::Moving);
@@ -118,26 +119,26 @@ TEST_F(SavedGameTest, TheWorldStateSurvivesLoading) {
   EXPECT_EQ(loadedInfo.Post, "Oost");
   // The point completes its movement at the stored time.
   const ClockValue klaar = loaded.KlaarTijd;
-  host.RunUntil(klaar);
-  host.RunSteps(1);
+  Until(host, klaar);
+  Steps(host, 1);
   EXPECT_EQ(loaded.Stand, PointPosition::Diverging);
 }
 
 TEST_F(SavedGameTest, AGameSavedWhilePausedRunsAfterLoading) {
   StartBusyGame();
-  host.PauseCommand();
+  host.Execute(CommandoSoort::Pauze);
   view.fileAnswers = {savePath};
-  ASSERT_TRUE(host.SaveGameCommand());
-  EXPECT_TRUE(host.Gepauzeerd);
+  ASSERT_TRUE(host.Execute(CommandoSoort::Opslaan).done);
+  EXPECT_TRUE(host.Gepauzeerd());
   // The message area says where the game went, and where it came from.
   EXPECT_NE(host.Berichten().Lines().back().find("Stand opgeslagen in " + savePath + "."),
             std::string::npos)
       << host.Berichten().Text();
   gebruiker.answer = true;
   view.fileAnswers = {savePath};
-  host.OpenSavedGameCommand();
+  host.Execute(CommandoSoort::Laden);
   EXPECT_EQ(gebruiker.shown.back().title, "Opgeslagen stand openen");
-  EXPECT_FALSE(host.Gepauzeerd);
+  EXPECT_FALSE(host.Gepauzeerd());
   EXPECT_NE(host.Berichten().Lines().back().find("Stand geladen uit " + savePath + "."),
             std::string::npos)
       << host.Berichten().Text();
@@ -148,14 +149,14 @@ TEST_F(SavedGameTest, AGameSavedWhilePausedRunsAfterLoading) {
 TEST_F(SavedGameTest, CancellingTheSaveDialogLeavesTheGameRunning) {
   StartBusyGame();
   view.fileAnswers = {std::nullopt};
-  EXPECT_FALSE(host.SaveGameCommand());
-  EXPECT_FALSE(host.Gepauzeerd);
+  EXPECT_FALSE(host.Execute(CommandoSoort::Opslaan).done);
+  EXPECT_FALSE(host.Gepauzeerd());
   EXPECT_FALSE(std::filesystem::exists(savePath));
 }
 
 TEST_F(SavedGameTest, AFailedSaveKeepsThePreviousFile) {
   StartBusyGame();
-  EXPECT_FALSE(host.SaveGame(dir.File("geen-map/spel.xvo")));
+  EXPECT_FALSE(SaveGame(host, dir.File("geen-map/spel.xvo")));
   EXPECT_EQ(Errors(), (std::vector<std::string>{"Fout: Fout bij openen bestand."}));
 }
 
@@ -196,13 +197,13 @@ TEST_F(SavedGameTest, RefusedFilesLeaveTheGameUntouched) {
     SCOPED_TRACE(c.name);
     gebruiker.shown.clear();
     WriteAllBytes(savePath, c.bytes);
-    EXPECT_FALSE(host.LoadSavedGame(savePath));
+    EXPECT_FALSE(OpenSavedGame(host, savePath));
     EXPECT_EQ(Errors(), (std::vector<std::string>{std::string("Fout: ") + c.message}));
     EXPECT_EQ(State(), state);
     EXPECT_EQ(SavedBytes(), before);
   }
   gebruiker.shown.clear();
-  EXPECT_FALSE(host.LoadSavedGame(dir.File("bestaat-niet.xvo")));
+  EXPECT_FALSE(OpenSavedGame(host, dir.File("bestaat-niet.xvo")));
   EXPECT_EQ(Errors(), (std::vector<std::string>{"Fout: Fout bij openen bestand."}));
 }
 
@@ -220,7 +221,7 @@ TEST_F(SavedGameTest, AClockOutsideAnyGameRefusesTheFileAndTheGameStays) {
     Core().DienstregelingSchrijven(f, true);
     WriteInteger(f, klok);
     WriteAllBytes(savePath, f.Bytes());
-    EXPECT_FALSE(host.LoadSavedGame(savePath));
+    EXPECT_FALSE(OpenSavedGame(host, savePath));
     EXPECT_EQ(Errors(), (std::vector<std::string>{"Fout: Fout in opgeslagen spel: ongeldige tijd " +
                                                   std::to_string(klok) + "."}));
     EXPECT_EQ(State(), state);
@@ -230,9 +231,9 @@ TEST_F(SavedGameTest, AClockOutsideAnyGameRefusesTheFileAndTheGameStays) {
 
 TEST_F(SavedGameTest, ATruncatedSavedGameLeavesTheRunningGameAsItWas) {
   StartBusyGame();
-  ASSERT_TRUE(host.SaveGame(savePath));
+  ASSERT_TRUE(SaveGame(host, savePath));
   const std::vector<std::uint8_t> full = ReadAllBytes(savePath);
-  host.RunSteps(30);
+  Steps(host, 30);
   const GameState state = State();
   const std::vector<std::uint8_t> before = SavedBytes();
   for (double part : {0.2, 0.4, 0.6, 0.8, 0.95}) {
@@ -242,36 +243,36 @@ TEST_F(SavedGameTest, ATruncatedSavedGameLeavesTheRunningGameAsItWas) {
         full.begin(), full.begin() + static_cast<std::ptrdiff_t>(full.size() * part));
     WriteAllBytes(savePath, cut);
     view.fileAnswers = {savePath};
-    host.OpenSavedGameCommand();
+    host.Execute(CommandoSoort::Laden);
     ASSERT_EQ(Errors().size(), 1u);
     EXPECT_EQ(State(), state);
     EXPECT_EQ(SavedBytes(), before);
-    EXPECT_TRUE(host.Gestart);
-    EXPECT_FALSE(host.Gepauzeerd);
+    EXPECT_TRUE(host.Gestart());
+    EXPECT_FALSE(host.Gepauzeerd());
   }
-  EXPECT_EQ(host.RunSteps(10), 10);
+  EXPECT_EQ(Steps(host, 10), 10);
 }
 
 TEST_F(SavedGameTest, MissingRollingStockIsReportedAndThePreviousGameStays) {
   // A game with stock from "oud", saved, then a game with "mat"; "oud" goes missing.
   WriteAllBytes(dir.File("oud.xvm"), std::vector<std::uint8_t>(kStock, kStock + strlen(kStock)));
   WriteAllBytes(dir.File("oud.xvd"), TimetableFile(dir.Path().string(), "oud"));
-  ASSERT_TRUE(host.LoadSimulation(simPath));
-  ASSERT_TRUE(host.StartWithTimetable(dir.File("oud.xvd")));
-  ASSERT_TRUE(host.SaveGame(savePath));
+  ASSERT_TRUE(LoadSimulation(host, simPath));
+  ASSERT_TRUE(StartWithTimetable(host, dir.File("oud.xvd")));
+  ASSERT_TRUE(SaveGame(host, savePath));
   gebruiker.answer = true;
-  host.AbortCommand();
-  ASSERT_TRUE(host.StartWithTimetable(dienstPath));
-  host.RunSteps(50);
+  host.Execute(CommandoSoort::Afbreken);
+  ASSERT_TRUE(StartWithTimetable(host, dienstPath));
+  Steps(host, 50);
   std::filesystem::remove(dir.File("oud.xvm"));
   const GameState state = State();
 
-  EXPECT_FALSE(host.LoadSavedGame(savePath));
+  EXPECT_FALSE(OpenSavedGame(host, savePath));
   EXPECT_EQ(
       Errors(),
       (std::vector<std::string>{"Fout: Materieelbestand voor dienstregeling ontbreekt: oud"}));
   EXPECT_EQ(State(), state);
-  EXPECT_TRUE(host.Gestart);
+  EXPECT_TRUE(host.Gestart());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "client/model/TvCore.h"
+#include "host/HostCommands.h"
 #include "host/HostFixture.h"
 #include "server/world/TpCore.h"
 
@@ -18,7 +19,7 @@ void WriteText(const std::string& path, const std::string& text) {
 
 class ScenarioTest : public HostTest {
  protected:
-  void SetUp() override { ASSERT_TRUE(host.LoadSimulation(simPath)); }
+  void SetUp() override { ASSERT_TRUE(LoadSimulation(host, simPath)); }
   ScenarioKeuze Keuze() { return ScenarioKeuze(Core().SimMap, Core().SimNaam, Core().SimVersie); }
 };
 
@@ -75,14 +76,14 @@ TEST_F(ScenarioTest, AFileWithItsExtensionInCapitalsOpensAsListed) {
 TEST_F(ScenarioTest, OkTakesTheLinesAndCancelKeepsThePreviousOnes) {
   WriteText(dir.File("spits.xvc"), "XOLVANSCEN.1\r\n-\r\n-\r\nEOT\r\nsdk 10\r\n");
   view.scenarioWindow = [](ScenarioKeuze& k) { return k.SelectName("spits"); };
-  host.ChooseScenarioCommand();
-  EXPECT_EQ(host.ScenarioRegels, (std::vector<std::string>{"sdk 10"}));
+  host.Execute(CommandoSoort::ScenarioKiezen);
+  EXPECT_EQ(host.ScenarioRegels(), (std::vector<std::string>{"sdk 10"}));
   view.scenarioWindow = [](ScenarioKeuze& k) { return !k.SelectName("Standaard"); };
-  host.ChooseScenarioCommand();
-  EXPECT_EQ(host.ScenarioRegels, (std::vector<std::string>{"sdk 10"}));
-  EXPECT_TRUE(host.ChooseScenario("Standaard"));
-  EXPECT_TRUE(host.ScenarioRegels.empty());
-  EXPECT_FALSE(host.ChooseScenario("bestaat-niet"));
+  host.Execute(CommandoSoort::ScenarioKiezen);
+  EXPECT_EQ(host.ScenarioRegels(), (std::vector<std::string>{"sdk 10"}));
+  EXPECT_TRUE(host.Execute(CommandoSoort::ScenarioKiezen, "Standaard").done);
+  EXPECT_TRUE(host.ScenarioRegels().empty());
+  EXPECT_FALSE(host.Execute(CommandoSoort::ScenarioKiezen, "bestaat-niet").done);
 }
 
 TEST_F(ScenarioTest, HostScenarioLines) {
@@ -105,16 +106,16 @@ TEST_F(ScenarioTest, HostScenarioLines) {
       {"w\tw1 a", true, "", kDiverging},
       {"w W1 r extra", false, "Te veel parameters", kStraight},
   };
-  host.EditTimetableFirstCommand();
-  ASSERT_TRUE(host.LoadTimetable(dienstPath));
-  host.PauseCommand();
-  host.RunSteps(5);
+  host.Execute(CommandoSoort::DienstregelingEerst);
+  ASSERT_TRUE(LoadTimetable(host, dienstPath));
+  host.Execute(CommandoSoort::Pauze);
+  Steps(host, 5);
   TvWissel& w1 = *Model().FindPoint("W1");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
-    host.ScenarioFout.clear();
-    EXPECT_EQ(host.ExecuteHostScenarioLine(c.line), c.ok);
-    EXPECT_EQ(host.ScenarioFout, c.fout);
+    std::string fout;
+    EXPECT_EQ(HostProbe::ScenarioLine(host, c.line, fout), c.ok);
+    EXPECT_EQ(fout, c.fout);
     EXPECT_EQ(w1.GevraagdeStand, c.gevraagd);
   }
 }
@@ -135,11 +136,11 @@ TEST_F(ScenarioTest, AScenarioIsAppliedOncePerGameWithItsErrorsReported) {
   EXPECT_EQ(warnings[0].rfind("Fout in scenario: Regel: bestaatniet 1\r\n", 0), 0u);
   EXPECT_EQ(warnings[1], "Fout in scenario: Regel: bestaatniet 1\r\nDit commando bestaat niet.");
   EXPECT_DOUBLE_EQ(Core().SeinStoringKans, 0.001);
-  EXPECT_TRUE(host.ScenarioToegepast);
+  EXPECT_TRUE(HostProbe::ScenarioApplied(host));
 
   gebruiker.shown.clear();
   Core().SeinStoringKans = 0;
-  host.ApplyScenario(true);
+  HostProbe::ApplyScenario(host);
   EXPECT_TRUE(gebruiker.shown.empty());
   EXPECT_EQ(Core().SeinStoringKans, 0);
 }

@@ -17,6 +17,7 @@
 #include "base/xolvMisc.h"
 #include "client/diagram/DiagramFile.h"
 #include "client/model/InterlockingFile.h"
+#include "host/HostCommands.h"
 #include "host/SimulatieBestand.h"
 #include "server/world/DienstregelingBestand.h"
 #include "server/world/TpCore.h"
@@ -126,11 +127,11 @@ TEST_F(SampleBytes, TimetableFileIsWhatTheHostLoadsAndSaves) {
   StoppedClock klok;
   SilentSound geluid;
   TxolvanMain host{HostPorts{gebruiker, view, klok, geluid}};
-  ASSERT_TRUE(host.LoadSimulation(sampleDir + "/sample.xvs"));
-  ASSERT_TRUE(host.LoadTimetable(sampleDir + "/sample.xvd"));
+  ASSERT_TRUE(LoadSimulation(host, sampleDir + "/sample.xvs"));
+  ASSERT_TRUE(LoadTimetable(host, sampleDir + "/sample.xvd"));
   EXPECT_TRUE(gebruiker.shown.empty());
   TempDir scratch;
-  ASSERT_TRUE(host.SaveTimetable(scratch.File("saved.xvd")));
+  ASSERT_TRUE(host.Execute(CommandoSoort::DienstregelingOpslaan, scratch.File("saved.xvd")).done);
   const std::vector<std::uint8_t> saved = FileBytes(scratch.File("saved.xvd"));
 
   // The program keeps its rolling-stock files most recent first, so it writes them in the

@@ -22,6 +22,7 @@
 #include "app/ConsoleSession.h"
 #include "graph/TijdwegDiagram.h"
 #include "graph/TijdwegLijnen.h"
+#include "host/HostCommands.h"
 #include "host/TxolvanMain.h"
 #include "server/world/TpCore.h"
 #include "server/world/TpTrein.h"
@@ -40,8 +41,8 @@ class SampleGraph : public ::testing::Test {
   void SetUp() override {
     ASSERT_FALSE(SampleDir().empty()) << "XOLVAN_SAMPLE_DIR is not set";
     host.Seed = 11;
-    ASSERT_TRUE(host.LoadSimulation(SampleDir() + "/sample.xvs"));
-    ASSERT_TRUE(host.StartWithTimetable(SampleDir() + "/sample.xvd"));
+    ASSERT_TRUE(LoadSimulation(host, SampleDir() + "/sample.xvs"));
+    ASSERT_TRUE(StartWithTimetable(host, SampleDir() + "/sample.xvd"));
   }
 
   const TijdwegLijn& Line(const std::string& naam) {
@@ -133,7 +134,7 @@ TEST(TijdwegLijnen, EntriesAlongALineJoinIt) {
   StoppedClock klok;
   SilentSound geluid;
   TxolvanMain host{HostPorts{gebruiker, view, klok, geluid}};
-  ASSERT_TRUE(host.LoadSimulation(folder + "/lijn.xvs"));
+  ASSERT_TRUE(LoadSimulation(host, folder + "/lijn.xvs"));
   const std::vector<TijdwegLijn>& lijnen = host.Tijdweg().Lijnen(*host.Core());
   ASSERT_EQ(lijnen.size(), 1u);
   EXPECT_EQ(Describe(lijnen[0]), "E0|@0 St0@1090 St1@2190 St2@3290 x|@3790 ");
@@ -165,7 +166,7 @@ std::vector<std::string> LinesOf(const std::string& text) {
   StoppedClock klok;
   SilentSound geluid;
   TxolvanMain host{HostPorts{gebruiker, view, klok, geluid}};
-  if (!host.LoadSimulation(folder + "/lijn.xvs")) return {"not loaded"};
+  if (!LoadSimulation(host, folder + "/lijn.xvs")) return {"not loaded"};
   std::vector<std::string> found;
   for (const TijdwegLijn& lijn : host.Tijdweg().Lijnen(*host.Core())) {
     found.push_back(lijn.Naam + ": " + Describe(lijn));
@@ -290,12 +291,12 @@ TEST_F(SampleGraph, PlannedPathsRunFromTheEntryThroughTheStationsOfTheServiceToT
 // Vennebroek until its departure and leaves at Strijenhove, and a path of constant speeds needs
 // only a few points.
 TEST_F(SampleGraph, ActualPathFollowsTheTrainFromEntryThroughItsStopToTheExit) {
-  host.SetInvoer("VrijeBaanModusAan");
-  host.ExecuteCommandLine();
+  host.Execute(CommandoSoort::Invoer, "VrijeBaanModusAan");
+  host.Execute(CommandoSoort::Opdracht, host.Invoer());
   for (const char* plan : {"Vennebroek.xvp", "Heidewolde.xvp"}) {
     ASSERT_NE(host.Procesplan().PlanToevoegen(SampleDir() + "/" + plan, gebruiker), nullptr);
   }
-  host.RunUntil(MakeClock(6, 20, 0));
+  Until(host, MakeClock(6, 20, 0));
   ASSERT_GE(SimClock(), MakeClock(6, 20, 0));
 
   const std::string main = "Aldewolde - Vennebroek - Strijenhove";

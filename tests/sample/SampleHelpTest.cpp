@@ -12,6 +12,7 @@
 #include "SampleHost.h"
 #include "client/diagram/TvGleisplan.h"
 #include "client/interlocking/TRijwegLogica.h"
+#include "host/HostCommands.h"
 #include "host/TrainList.h"
 #include "host/TxolvanMain.h"
 #include "server/world/DienstregelingControle.h"
@@ -31,7 +32,7 @@ class SampleHelp : public ::testing::Test {
   void SetUp() override {
     ASSERT_FALSE(SampleDir().empty()) << "XOLVAN_SAMPLE_DIR is not set";
     host.Seed = 11;
-    ASSERT_TRUE(host.LoadSimulation(SampleDir() + "/sample.xvs"));
+    ASSERT_TRUE(LoadSimulation(host, SampleDir() + "/sample.xvs"));
   }
 
   RecordingGebruiker gebruiker;
@@ -88,7 +89,7 @@ TEST_F(SampleHelp, NumbersOfDifferentElementsNeverTouch) {
 }
 
 TEST_F(SampleHelp, TheTrainListFollowsTheMorning) {
-  ASSERT_TRUE(host.StartWithTimetable(SampleDir() + "/sample.xvd"));
+  ASSERT_TRUE(StartWithTimetable(host, SampleDir() + "/sample.xvd"));
   const TpCore& core = *host.Core();
   const std::vector<DienstregelingBevinding> none;
   std::vector<TrainListRow> rows = TrainListRows(core, none);
@@ -103,12 +104,12 @@ TEST_F(SampleHelp, TheTrainListFollowsTheMorning) {
   EXPECT_EQ(rows[1].Ingang, "Kranenweerd");
   EXPECT_EQ(rows[1].Station, "Heidewolde");
 
-  host.SetInvoer("VrijeBaanModusAan");
-  host.ExecuteCommandLine();
+  host.Execute(CommandoSoort::Invoer, "VrijeBaanModusAan");
+  host.Execute(CommandoSoort::Opdracht, host.Invoer());
   for (const char* plan : {"Vennebroek.xvp", "Heidewolde.xvp"}) {
     ASSERT_NE(host.Procesplan().PlanToevoegen(SampleDir() + "/" + plan, gebruiker), nullptr);
   }
-  host.RunUntil(MakeClock(6, 36, 0));
+  Until(host, MakeClock(6, 36, 0));
   rows = TrainListRows(core, DienstregelingControleren(core));
   auto find = [&](const std::string& nummer) {
     return *std::find_if(rows.begin(), rows.end(),
@@ -130,7 +131,7 @@ TEST_F(SampleHelp, TheTrainListFollowsTheMorning) {
 }
 
 TEST_F(SampleHelp, TheTrainListMarksATrainWithoutAPath) {
-  ASSERT_TRUE(host.StartWithTimetable(SampleDir() + "/sample.xvd"));
+  ASSERT_TRUE(StartWithTimetable(host, SampleDir() + "/sample.xvd"));
   TpCore& core = *host.Core();
   core.VerschijnItems.front().StartStation = "Nergenshuizen";
   const std::vector<TrainListRow> rows = TrainListRows(core, DienstregelingControleren(core));

@@ -9,6 +9,7 @@
 
 #include "base/Ports.h"
 #include "host/HeadlessPorts.h"
+#include "host/HostCommands.h"
 #include "host/TxolvanMain.h"
 #include "support/TestSupport.h"
 
@@ -27,7 +28,7 @@ struct QuietHost {
   // What a saved game of the current state holds.
   std::vector<std::uint8_t> SavedBytes() {
     TempDir tmp;
-    EXPECT_TRUE(host.SaveGame(tmp.File("spel.xvo")));
+    EXPECT_TRUE(SaveGame(host, tmp.File("spel.xvo")));
     return ReadAllBytes(tmp.File("spel.xvo"));
   }
 

@@ -15,6 +15,7 @@
 
 #include "SampleHost.h"
 #include "client/model/TvCore.h"
+#include "host/HostCommands.h"
 #include "host/HostPorts.h"
 #include "host/TxolvanMain.h"
 #include "support/TestSupport.h"
@@ -59,7 +60,7 @@ class WindowPlayer {
     gesprek.ShowModal = [this, &gesprek] {
       // Every fourth conversation the signaller hangs up before the party has said anything.
       if (++conversations_ % 4 == 0) {
-        host_.RunSteps(3);
+        Steps(host_, 3);
         return;
       }
       // The railway runs on while the window is open; two answers, then the window is closed.
@@ -72,7 +73,7 @@ class WindowPlayer {
           gesprek.StuurBericht();
           ++answered;
         }
-        host_.RunSteps(1);
+        Steps(host_, 1);
       }
     };
   }
@@ -110,11 +111,11 @@ void Play(SampleHost& s, const std::string& dir) {
   ProcesplanFrame* vennebroek = host.Procesplan().Frame("PPFrame0");
   ASSERT_NE(vennebroek, nullptr);
   ProcesplanFrame* heidewolde = nullptr;
-  host.PauseCommand();
-  ASSERT_TRUE(host.Gestart);
+  host.Execute(CommandoSoort::Pauze);
+  ASSERT_TRUE(host.Gestart());
   for (int minute = 0; minute < 75; ++minute) {
-    ASSERT_EQ(host.RunSteps(600), 600);
-    if (host.Telefoon().CallsWaiting() || minute == 3) host.TelefoonCommand();
+    ASSERT_EQ(Steps(host, 600), 600);
+    if (host.Telefoon().CallsWaiting() || minute == 3) host.Execute(CommandoSoort::Telefoon);
     if (minute == 6) {
       if (TvMeetpunt* m = SectionWithTrain(*host.Model())) {
         host.Gesprek().Call(TvMessageWie{"t", m->Treinnummer});
@@ -152,10 +153,10 @@ void Play(SampleHost& s, const std::string& dir) {
           break;
         case 1:
           vennebroek->Bewerk(*host.Model(), s.gebruiker, [&](PlanregelBewerking& b) {
-            host.RunSteps(40);
+            Steps(host, 40);
             b.InstelMin = b.InstelMin == "59" ? "58" : "59";
             b.Opslaan();
-            host.RunSteps(20);
+            Steps(host, 20);
           });
           break;
         case 2:
@@ -183,9 +184,9 @@ TEST(SampleOpname, TheWindowsActionsAreReplayedExactly) {
     SampleHost s(played);
     s.host.Seed = 23;
     SetSimClock(0);
-    ASSERT_TRUE(s.host.LoadSimulation(dir + "/sample.xvs"));
-    ASSERT_TRUE(s.host.LoadTimetable(dir + "/sample.xvd"));
-    s.host.EditTimetableFirstCommand();
+    ASSERT_TRUE(LoadSimulation(s.host, dir + "/sample.xvs"));
+    ASSERT_TRUE(LoadTimetable(s.host, dir + "/sample.xvd"));
+    s.host.Execute(CommandoSoort::DienstregelingEerst);
     std::string fout;
     ASSERT_TRUE(s.host.LoadScenarioFile(dir + "/Storingen.xvc", fout)) << fout;
     ProcesplanFrame* frame =
@@ -194,7 +195,7 @@ TEST(SampleOpname, TheWindowsActionsAreReplayedExactly) {
     frame->AutomatischGeklikt();
     Play(s, dir);
     if (HasFatalFailure()) return;
-    ASSERT_TRUE(s.host.SaveRecord(recordPath));
+    ASSERT_TRUE(SaveRecord(s.host, recordPath));
     opname = s.host.HuidigeOpname();
     savedPlayed = s.SavedBytes();
   }
@@ -229,7 +230,7 @@ TEST(SampleOpname, TheWindowsActionsAreReplayedExactly) {
   Opname gelezen;
   ASSERT_EQ(OpnameBestandLezen(recordPath, gelezen), std::nullopt);
   ASSERT_EQ(s.host.BeginReplay(gelezen, OpnameMap(recordPath)), std::nullopt);
-  s.host.RunReplay();
+  s.host.Execute(CommandoSoort::Tot, "einde");
   EXPECT_FALSE(s.host.Replaying());
   for (std::size_t i = 0; i < std::min(played.size(), replayed.size()); ++i) {
     ASSERT_EQ(replayed[i], played[i]) << "first difference at message " << i + 1;

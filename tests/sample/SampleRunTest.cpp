@@ -14,6 +14,7 @@
 #include "base/Ports.h"
 #include "client/interlocking/TLog.h"
 #include "client/model/TvCore.h"
+#include "host/HostCommands.h"
 #include "host/HostPorts.h"
 #include "host/TxolvanMain.h"
 #include "server/world/TpCore.h"
@@ -44,26 +45,26 @@ class SampleRun : public ::testing::Test {
     const std::string dir = SampleDir();
     ASSERT_FALSE(dir.empty()) << "XOLVAN_SAMPLE_DIR is not set";
     host.Seed = 11;
-    ASSERT_TRUE(host.LoadSimulation(dir + "/sample.xvs")) << Shown();
+    ASSERT_TRUE(LoadSimulation(host, dir + "/sample.xvs")) << Shown();
     if (!scenario.empty()) {
-      ASSERT_TRUE(host.ChooseScenario(scenario));
+      ASSERT_TRUE(host.Execute(CommandoSoort::ScenarioKiezen, scenario).done);
     }
-    ASSERT_TRUE(host.StartWithTimetable(dir + "/sample.xvd")) << Shown();
+    ASSERT_TRUE(StartWithTimetable(host, dir + "/sample.xvd")) << Shown();
     if (withoutFailures) {
-      host.SetInvoer("VrijeBaanModusAan");
-      host.ExecuteCommandLine();
+      host.Execute(CommandoSoort::Invoer, "VrijeBaanModusAan");
+      host.Execute(CommandoSoort::Opdracht, host.Invoer());
     }
     for (const char* plan : {"Vennebroek.xvp", "Heidewolde.xvp"}) {
       ASSERT_NE(host.Procesplan().PlanToevoegen(dir + "/" + plan, gebruiker), nullptr) << plan;
     }
-    ASSERT_TRUE(host.Gestart);
+    ASSERT_TRUE(host.Gestart());
   }
 
   RunRecord RunUntil(ClockValue end) {
     RunRecord record;
     TpCore& core = *host.Core();
     while (SimClock() < end) {
-      if (host.RunSteps(10) != 10) return record;
+      if (Steps(host, 10) != 10) return record;
       for (const TpTrein& trein : core.Treinen) {
         record.appeared.insert(trein.Treinnummer);
         if (trein.StsGepasseerd && trein.StsGepasseerdSein) {
@@ -96,7 +97,7 @@ class SampleRun : public ::testing::Test {
 // The sample derives its routes from the layout and writes only the on-sight twins by hand; the
 // result must be the area it always was.
 TEST_F(SampleRun, DerivedRoutesGiveTheAreaItsTracksAndChains) {
-  ASSERT_TRUE(host.LoadSimulation(SampleDir() + "/sample.xvs")) << Shown();
+  ASSERT_TRUE(LoadSimulation(host, SampleDir() + "/sample.xvs")) << Shown();
   TvCore& model = *host.Model();
   EXPECT_EQ(std::ranges::distance(model.Rijwegen()), 43);
   // No departures onto the wrong line of the double track, and bay 5 keeps its name.

@@ -11,6 +11,7 @@
 
 #include "SampleHost.h"
 #include "host/CarefulSignaller.h"
+#include "host/HostCommands.h"
 #include "host/HostPorts.h"
 #include "host/TrainPathRoutes.h"
 #include "host/TxolvanMain.h"
@@ -37,9 +38,9 @@ class SampleGame : public QuietHost {
     // The clock is process-wide and an earlier game left it at its end, where adding a plan
     // would move every line before that time to the history.
     SetSimClock(0);
-    ASSERT_TRUE(host.LoadSimulation(dir_ + "/sample.xvs"));
-    ASSERT_TRUE(host.LoadTimetable(dir_ + "/sample.xvd"));
-    host.EditTimetableFirstCommand();
+    ASSERT_TRUE(LoadSimulation(host, dir_ + "/sample.xvs"));
+    ASSERT_TRUE(LoadTimetable(host, dir_ + "/sample.xvd"));
+    host.Execute(CommandoSoort::DienstregelingEerst);
     for (const std::string& plan : plannen) {
       ProcesplanFrame* frame = host.Procesplan().PlanToevoegen(dir_ + "/" + plan, gebruiker);
       ASSERT_NE(frame, nullptr) << plan;
@@ -65,16 +66,16 @@ class SampleGame : public QuietHost {
 // Runs the game from the timetable's start up to `tijd` the way a start at that time does.
 void RunFromTheStart(SampleGame& game, bool pathRoutes, ClockValue tijd) {
   game.host.Core()->ZonderStoringen = true;
-  game.host.PauseCommand();
+  game.host.Execute(CommandoSoort::Pauze);
   CarefulSignaller signaller(game.host.Client());
   std::optional<TrainPathRoutes> rijwegen;
   if (pathRoutes) rijwegen.emplace(*game.host.Core(), game.host.Client());
-  while (SimClock() < tijd && game.host.RunSteps(1) == 1) {
+  while (SimClock() < tijd && Steps(game.host, 1) == 1) {
     if (rijwegen) rijwegen->Step();
     signaller.Step();
   }
   signaller.HangUp();
-  game.host.PauseCommand();
+  game.host.Execute(CommandoSoort::Pauze);
   game.host.Core()->ZonderStoringen = false;
 }
 
@@ -99,8 +100,8 @@ TEST(SampleStartAt, StartingAtEightHoldsTheTrainsOfARunFromTheStart) {
 
     SampleGame later;
     ASSERT_NO_FATAL_FAILURE(later.Prepare(c.plannen)) << c.name;
-    ASSERT_TRUE(later.host.StartAt(kEight)) << c.name;
-    EXPECT_TRUE(later.host.Gepauzeerd) << c.name;
+    ASSERT_TRUE(StartAt(later.host, kEight)) << c.name;
+    EXPECT_TRUE(later.host.Gepauzeerd()) << c.name;
     EXPECT_EQ(SimClock(), kEight) << c.name;
     // The morning ran: trains came and went before eight, some are on their way at eight.
     EXPECT_GE(run.host.Server()->Counts().left, c.left) << c.name;

@@ -75,12 +75,12 @@ class DienstregelingEditorTest : public QObject {
     const ScopedCurrentDir inTemp(dir.Path());
     window.Start({"baan.xvs"});
     TxolvanMain& host = window.Host();
-    QVERIFY(host.StartWithTimetable(dir.File("dienst.xvd")));
-    QVERIFY(!host.Gepauzeerd);
+    QVERIFY(StartWithTimetable(host, dir.File("dienst.xvd")));
+    QVERIFY(!host.Gepauzeerd());
 
     ModalScript script;
     script.Then("xolssDienstregForm", [&](QDialog& editor) {
-      QVERIFY(host.Gepauzeerd);
+      QVERIFY(host.Gepauzeerd());
       QCOMPARE(editor.windowTitle(), QStringLiteral("Dienstregeling bewerken"));
       QCOMPARE(Rows(Child<QListWidget>(editor, "verschijnList")),
                QStringList{QStringLiteral("1234 (08:00 - West)")});
@@ -134,7 +134,7 @@ class DienstregelingEditorTest : public QObject {
     window.Action(QStringLiteral("DienstEdit"))->trigger();
     QVERIFY2(script.Done(), qPrintable(script.Failure()));
 
-    QVERIFY(!host.Gepauzeerd);
+    QVERIFY(!host.Gepauzeerd());
     QCOMPARE(Texts(gebruiker),
              (QStringList{"Dit treinnummer bestaat al.",
                           "Kan materieelbestand niet verwijderen omdat het nog in gebruik is, o.a. "
@@ -165,7 +165,7 @@ class DienstregelingEditorTest : public QObject {
     script.Start();
     window.Action(QStringLiteral("EerstDienstBewerkenAction"))->trigger();
     QVERIFY2(script.Done(), qPrintable(script.Failure()));
-    QVERIFY(!window.Host().Gestart);
+    QVERIFY(!window.Host().Gestart());
     QCOMPARE(window.Host().Core()->Treindiensten.size(), std::size_t{1});
   }
 };
@@ -175,3 +175,4 @@ class DienstregelingEditorTest : public QObject {
 
 QTEST_MAIN(xolvan::test::DienstregelingEditorTest)
 #include "DienstregelingEditorTest.moc"
+#include "host/HostCommands.h"

@@ -114,7 +114,7 @@ class InstellingenTest : public QObject {
       zoomed = first.window.CurrentDiagram()->Scale();
       QVERIFY(zoomed != ScaleFromDpi(first.window.CurrentDiagram()->logicalDpiX()));
       QVERIFY(instellingen.Zoom(QStringLiteral("Testbaan")) == zoomed);
-      QVERIFY(first.Host().StartWithTimetable(dienstPath));
+      QVERIFY(StartWithTimetable(first.Host(), dienstPath));
       first.window.Action("ToonToolsAction")->trigger();
       first.window.Action("fullscreenAction")->trigger();
       first.gebruiker.answer = true;  // yes, end the game
@@ -129,7 +129,7 @@ class InstellingenTest : public QObject {
     QCOMPARE(next.Host().Speed(), 1);
     next.window.Start({"baan.xvs"});
     QCOMPARE(next.window.CurrentDiagram()->Scale(), zoomed);
-    QVERIFY(next.Host().StartWithTimetable(dienstPath));
+    QVERIFY(StartWithTimetable(next.Host(), dienstPath));
     QVERIFY(!next.window.Action("ToonToolsAction")->isChecked());
     QPushButton* broadcast = nullptr;
     for (QPushButton* b : next.window.findChildren<QPushButton*>()) {
@@ -181,14 +181,14 @@ class InstellingenTest : public QObject {
     QCOMPARE(w.Recent()->actions().size(), 4);
 
     // One that is there opens, after the question a running game asks.
-    QVERIFY(w.Host().StartWithTimetable(dienstPath));
+    QVERIFY(StartWithTimetable(w.Host(), dienstPath));
     w.gebruiker.answer = false;
     w.Recent()->actions()[0]->trigger();
     QCOMPARE(w.gebruiker.shown.back().title, std::string("Simulatie openen"));
-    QVERIFY(w.Host().SpelBezig);
+    QVERIFY(w.Host().SpelBezig());
     w.gebruiker.answer = true;
     w.Recent()->actions()[0]->trigger();
-    QVERIFY(!w.Host().SpelBezig);
+    QVERIFY(!w.Host().SpelBezig());
     QCOMPARE(w.window.windowTitle(), QStringLiteral("Testbaan 2.0"));
   }
 
@@ -200,7 +200,7 @@ class InstellingenTest : public QObject {
     {
       Window first(instellingen);
       first.window.Start({"baan.xvs"});
-      QVERIFY(first.Host().StartWithTimetable(dienstPath));
+      QVERIFY(StartWithTimetable(first.Host(), dienstPath));
       AnswerFileDialog(stand, nullptr);
       first.window.Action("SGSave")->trigger();
       QVERIFY(QFileInfo::exists(stand));
@@ -215,7 +215,7 @@ class InstellingenTest : public QObject {
     AnswerFileDialog(stand, &started);
     next.window.Action("SGOpenen")->trigger();
     QCOMPARE(started, QFileInfo(stand).absolutePath());
-    QVERIFY(next.Host().SpelBezig);
+    QVERIFY(next.Host().SpelBezig());
     QCOMPARE(next.window.windowTitle(), QStringLiteral("Testbaan 2.0"));
 
     // A folder that went away since is forgotten.
@@ -235,7 +235,7 @@ class InstellingenTest : public QObject {
     {
       Window first(instellingen);
       first.window.Start({"baan.xvs"});
-      QVERIFY(first.Host().StartWithTimetable(dienstPath));
+      QVERIFY(StartWithTimetable(first.Host(), dienstPath));
       QCoreApplication::processEvents();
       QVERIFY(first.gebruiker.shown.empty());  // nothing to offer yet
       first.window.Action("LaatProcesplanZien")->trigger();
@@ -253,7 +253,7 @@ class InstellingenTest : public QObject {
       Window next(instellingen);
       next.window.Start({"baan.xvs"});
       next.gebruiker.answer = accept;
-      QVERIFY(next.Host().StartWithTimetable(dienstPath));
+      QVERIFY(StartWithTimetable(next.Host(), dienstPath));
       QCoreApplication::processEvents();
       QCOMPARE(next.gebruiker.shown.size(), std::size_t{1});
       QCOMPARE(next.gebruiker.shown[0].title, std::string("Procesplannen"));
@@ -263,7 +263,7 @@ class InstellingenTest : public QObject {
       QCOMPARE(next.Host().Procesplan().Links().size(), std::size_t{accept ? 1u : 0u});
       // Declined, they are still offered next time; the game goes on running after the question.
       QCOMPARE(instellingen.Plans(QStringLiteral("Testbaan")), QStringList{ToQt(plan)});
-      QVERIFY(!next.Host().Gepauzeerd);
+      QVERIFY(!next.Host().Gepauzeerd());
     }
   }
 };
@@ -272,3 +272,4 @@ class InstellingenTest : public QObject {
 
 QTEST_MAIN(xolvan::test::InstellingenTest)
 #include "InstellingenTest.moc"
+#include "host/HostCommands.h"

@@ -78,7 +78,7 @@ class MainWindowTest : public QObject {
   }
   static bool RunUntil(MainWindow& window, const std::function<bool()>& done, int seconds) {
     for (int i = 0; i < seconds * 10 && !done(); ++i) {
-      if (window.Host().RunSteps(1) != 1) return false;
+      if (Steps(window.Host(), 1) != 1) return false;
     }
     window.FlushDiagrams();
     return done();
@@ -131,7 +131,7 @@ class MainWindowTest : public QObject {
     // No route from S1 yet: the grey ring, facing right (mast, head).
     QVERIFY(ShowsTile(*diagram, 3, 0, 9 + 4, 5));
 
-    QVERIFY(window.Host().StartWithTimetable(dienstPath));
+    QVERIFY(StartWithTimetable(window.Host(), dienstPath));
     window.FlushDiagrams();
     auto* invoer = window.findChild<QLineEdit*>();
     QVERIFY(invoer->isEnabled());
@@ -182,7 +182,7 @@ class MainWindowTest : public QObject {
     QVERIFY(!window.Action("TreinStatus")->isVisible());
     QVERIFY(!window.Action("WisselSwitch")->isVisible());
 
-    QVERIFY(window.Host().StartWithTimetable(dienstPath));
+    QVERIFY(StartWithTimetable(window.Host(), dienstPath));
     // A double click as the window system delivers it: press, release, double click, release.
     const QPoint s2 = CellCentre(*diagram, 8, 0);
     QTest::mouseClick(diagram, Qt::LeftButton, {}, s2);
@@ -228,7 +228,7 @@ class MainWindowTest : public QObject {
     QPushButton* telefoon = Button(window, "Telefoon");
     QVERIFY(telefoon != nullptr);
     window.Host().InkomendeOproep = true;
-    window.Host().BlinkTimerEvent();
+    window.Host().Execute(CommandoSoort::Knipper);
     QCOMPARE(telefoon->styleSheet(),
              QStringLiteral("color: white; background-color: rgb(200, 0, 0)"));
     // The flashing button is visibly red, not only lettered white.
@@ -236,10 +236,10 @@ class MainWindowTest : public QObject {
     const QImage shot = telefoon->grab().toImage();
     const QColor middle = shot.pixelColor(4, shot.height() / 2);
     QVERIFY2(middle.red() > 150 && middle.green() < 80, qPrintable(middle.name()));
-    for (int i = 0; i < 15; ++i) window.Host().BlinkTimerEvent();
+    for (int i = 0; i < 15; ++i) window.Host().Execute(CommandoSoort::Knipper);
     QCOMPARE(geluid.played, (std::vector<SoundHandle>{RecordingSound::kBel, RecordingSound::kBel}));
     window.Host().InkomendeOproep = false;
-    window.Host().BlinkTimerEvent();
+    window.Host().Execute(CommandoSoort::Knipper);
     QCOMPARE(telefoon->styleSheet(), QString());
   }
 
@@ -291,7 +291,7 @@ class MainWindowTest : public QObject {
     const ScopedCurrentDir inTemp(dir.Path());
     window.Start({"baan.xvs"});
     TxolvanMain& host = window.Host();
-    QVERIFY(host.StartWithTimetable(dienstPath));
+    QVERIFY(StartWithTimetable(host, dienstPath));
     auto* timer = window.findChild<QTimer*>(QStringLiteral("tijdTimer"));
     QVERIFY(timer != nullptr);
     const auto tick = [&] {
@@ -311,8 +311,8 @@ class MainWindowTest : public QObject {
     QVERIFY(!host.StepTimerEnabled());
 
     gebruiker.answer = true;
-    host.AbortCommand();
-    QVERIFY(host.StartWithTimetable(dienstPath));
+    host.Execute(CommandoSoort::Afbreken);
+    QVERIFY(StartWithTimetable(host, dienstPath));
     QVERIFY(timer->isActive());
     const std::uint64_t before = host.StepCount();
     tick();
@@ -334,3 +334,4 @@ class MainWindowTest : public QObject {
 
 QTEST_MAIN(xolvan::test::MainWindowTest)
 #include "MainWindowTest.moc"
+#include "host/HostCommands.h"

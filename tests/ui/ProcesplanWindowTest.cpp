@@ -94,7 +94,7 @@ class ProcesplanWindowTest : public QObject {
     TxolvanMain& Host() { return window.Host(); }
     bool RunUntil(const std::function<bool()>& done, int seconds) {
       for (int i = 0; i < seconds * 10 && !done(); ++i) {
-        if (Host().RunSteps(1) != 1) return false;
+        if (Steps(Host(), 1) != 1) return false;
       }
       return done();
     }
@@ -109,7 +109,7 @@ class ProcesplanWindowTest : public QObject {
   void Start(Game& game) {
     const ScopedCurrentDir inTemp(dir.Path());
     game.window.Start({"baan.xvs"});
-    QVERIFY(game.Host().StartWithTimetable(dienstPath));
+    QVERIFY(StartWithTimetable(game.Host(), dienstPath));
   }
 
   // "Procesplan toevoegen", answering the open dialog with the file `name` holding `text`.
@@ -172,12 +172,14 @@ class ProcesplanWindowTest : public QObject {
 
     // The train shows up at S1: the line is armed and turns teal, no route yet.
     TvProcesPlanPunt& eerste = logic.Plan().Regels().front();
-    QVERIFY(game.RunUntil([&] { return eerste.Actief; }, 50));
+    QVERIFY(Until(
+        game, [&] { return eerste.Actief; }, 50));
     QCOMPARE(ItemColours(regels, 0), (std::set<QRgb>{kBlack, kTeal}));
     QVERIFY(game.Host().Model()->ActieveRijwegen().empty());
 
     // At the set time the route is set and the line moves to the history view.
-    QVERIFY(game.RunUntil([&] { return regels->count() == 1; }, 70));
+    QVERIFY(Until(
+        game, [&] { return regels->count() == 1; }, 70));
     QCOMPARE(SimClock() / 60, MakeClock(8, 1, 0) / 60);
     QCOMPARE(std::ranges::distance(game.Host().Model()->ActieveRijwegen()), 1);
     QCOMPARE(game.Host().Model()->ActieveRijwegen().front().Rijweg->VanSein->Naam,
@@ -203,7 +205,8 @@ class ProcesplanWindowTest : public QObject {
     QTest::mouseClick(automatisch, Qt::LeftButton);
     QVERIFY(!automatisch->isChecked());
     QVERIFY(!game.Frame(0).Plan().ARIAan);
-    QVERIFY(game.RunUntil([] { return SimClock() >= MakeClock(8, 2, 1); }, 130));
+    QVERIFY(Until(
+        game, [] { return SimClock() >= MakeClock(8, 2, 1); }, 130));
     QCOMPARE(regels->count(), 1);
     QVERIFY(game.Host().Model()->ActieveRijwegen().empty());
     QCOMPARE(ItemColours(regels, 0), (std::set<QRgb>{kBlack, kRed}));
@@ -216,7 +219,8 @@ class ProcesplanWindowTest : public QObject {
     QTest::mouseClick(automatisch, Qt::LeftButton);
     QVERIFY(automatisch->isChecked());
     QCOMPARE(std::ranges::distance(game.Host().Model()->ActieveRijwegen()), 1);
-    QVERIFY(game.RunUntil([&] { return regels->count() == 0; }, 2));
+    QVERIFY(Until(
+        game, [&] { return regels->count() == 0; }, 2));
     QCOMPARE(Named<QListWidget>(frame, "HistList")->count(), 1);
   }
 
@@ -364,3 +368,4 @@ class ProcesplanWindowTest : public QObject {
 
 QTEST_MAIN(xolvan::test::ProcesplanWindowTest)
 #include "ProcesplanWindowTest.moc"
+#include "host/HostCommands.h"

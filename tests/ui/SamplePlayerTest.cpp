@@ -44,7 +44,7 @@ class SamplePlayerTest : public QObject {
     window.activateWindow();
     if (!QTest::qWaitForWindowActive(&window)) return false;
     window.Start({sample + "/sample.xvs"});
-    if (!window.Host().StartWithTimetable(sample + "/sample.xvd")) return false;
+    if (!StartWithTimetable(window.Host(), sample + "/sample.xvd")) return false;
     window.FlushDiagrams();
     return window.CurrentDiagram() != nullptr;
   }
@@ -69,9 +69,9 @@ class SamplePlayerTest : public QObject {
       QCOMPARE(invoer->text(), QString());
     }
     // Point 1 thrown away from the route first, so that the route has to wait for it.
-    window.Host().SetInvoer("ib 1");
-    window.Host().ExecuteCommandLine();
-    window.Host().RunSteps(100);
+    window.Host().Execute(CommandoSoort::Invoer, "ib 1");
+    window.Host().Execute(CommandoSoort::Opdracht, window.Host().Invoer());
+    Steps(window.Host(), 100);
     QTest::mouseClick(&diagram, Qt::LeftButton, {}, CellCentre(diagram, 6, 14));
     QTest::mouseClick(&diagram, Qt::LeftButton, {}, CellCentre(diagram, 58, 14));  // "spoor 2"
     QCOMPARE(invoer->text(), QStringLiteral("20 2"));
@@ -82,7 +82,7 @@ class SamplePlayerTest : public QObject {
     QCOMPARE(model.ActieveRijwegen().front().Rijweg, model.FindRoute("r20", "r2"));
 
     // While its points move the signal's tooltip says what the route waits for.
-    window.Host().RunSteps(1);
+    Steps(window.Host(), 1);
     const QString tip = diagram.TipText(7, 14);
     QVERIFY2(tip.startsWith(QStringLiteral(
                  "sein 20\nrijwegen: 20 2, 20 1, 20 5, 20 3, 20 4; op zicht: 20 2z, 20 1z")),
@@ -97,7 +97,7 @@ class SamplePlayerTest : public QObject {
     QCOMPARE(diagram.TipText(0, 0), QString());
 
     // Once the points are in place the route clears and waits for nothing.
-    window.Host().RunSteps(100);
+    Steps(window.Host(), 100);
     QCOMPARE(model.FindSignal("20")->Beeld, std::string("g"));
     QVERIFY2(!diagram.TipText(7, 14).contains(QStringLiteral("wacht op")),
              qPrintable(diagram.TipText(7, 14)));
@@ -160,7 +160,7 @@ class SamplePlayerTest : public QObject {
     }
 
     // Nobody sets its route: 2161 enters and waits in the area.
-    window.Host().RunUntil(MakeClock(6, 10, 0));
+    Until(window.Host(), MakeClock(6, 10, 0));
     list->Bijwerken();
     QVERIFY2(row(0).startsWith(QStringLiteral("2161|06:00|Aldewolde|Vennebroek|2|")) &&
                  row(0).endsWith(QStringLiteral("|in het gebied")),
@@ -178,3 +178,4 @@ class SamplePlayerTest : public QObject {
 
 QTEST_MAIN(xolvan::test::SamplePlayerTest)
 #include "SamplePlayerTest.moc"
+#include "host/HostCommands.h"

@@ -104,7 +104,7 @@ class TelefoonWindowTest : public QObject {
     TpTrein* Train() { return Host().Core()->ZoekTrein("1234"); }
     bool RunUntil(const std::function<bool()>& done, int seconds) {
       for (int i = 0; i < seconds * 10 && !done(); ++i) {
-        if (Host().RunSteps(1) != 1) return false;
+        if (Steps(Host(), 1) != 1) return false;
       }
       return done();
     }
@@ -120,7 +120,7 @@ class TelefoonWindowTest : public QObject {
     game->window.show();
     const ScopedCurrentDir inTemp(dir.Path());
     game->window.Start({"baan.xvs"});
-    if (!game->Host().StartWithTimetable(dienstPath)) return nullptr;
+    if (!StartWithTimetable(game->Host(), dienstPath)) return nullptr;
     game->Host().OnKanaalBericht = [g = game.get()](bool naarServer, const std::string& m) {
       if (naarServer) g->sent.push_back(m);
     };
@@ -151,7 +151,8 @@ class TelefoonWindowTest : public QObject {
     const std::unique_ptr<Game> game = StartGame();
     QVERIFY(game != nullptr);
     Game& g = *game;
-    QVERIFY(g.RunUntil([&] { return g.Host().InkomendeOproep; }, 8 * 60));
+    QVERIFY(Until(
+        g, [&] { return g.Host().InkomendeOproep(); }, 8 * 60));
     QVERIFY(g.Train()->Snelheid == 0);
 
     ModalScript script;
@@ -168,7 +169,8 @@ class TelefoonWindowTest : public QObject {
       QCOMPARE(MemoLines(gesprek, "berichtMemo").front().mid(8), Q("   Verbonden."));
       auto* wat = Child<QListWidget>(gesprek, "watList");
       QVERIFY(!wat->isEnabled());
-      QVERIFY(g.RunUntil([&] { return wat->isEnabled(); }, 10));
+      QVERIFY(Until(
+          g, [&] { return wat->isEnabled(); }, 10));
       QVERIFY(MemoLines(gesprek, "berichtMemo")
                   .back()
                   .endsWith(Q("Ik sta al even voor stoptonend sein Sierra één. Vergeet u mij "
@@ -184,7 +186,8 @@ class TelefoonWindowTest : public QObject {
       QVERIFY(!wat->isEnabled());
       QCOMPARE(wat->palette().color(QPalette::Base), standard.color(QPalette::Button));
       // The driver confirms and hangs up; only "Ophangen" is left.
-      QVERIFY(g.RunUntil(
+      QVERIFY(Until(
+          g,
           [&] {
             return MemoLines(gesprek, "berichtMemo").back().endsWith(Q("Verbinding verbroken."));
           },
@@ -207,11 +210,13 @@ class TelefoonWindowTest : public QObject {
     QCOMPARE(std::count(g.sent.begin(), g.sent.end(), "comm_msg:t,1234,stsp,S1"), 1);
 
     // The driver passes S1 at stop, on sight at 40 km/h.
-    QVERIFY(g.RunUntil([&] { return g.Train()->Rail->Naam == "rB"; }, 60));
+    QVERIFY(Until(
+        g, [&] { return g.Train()->Rail->Naam == "rB"; }, 60));
     QCOMPARE(g.Train()->SeinLimiet, 40);
     QVERIFY(!g.Train()->StsGepasseerd);
     double fastest = 0;
-    g.RunUntil(
+    Until(
+        g,
         [&] {
           fastest = std::max(fastest, g.Train()->Snelheid);
           return false;
@@ -227,7 +232,8 @@ class TelefoonWindowTest : public QObject {
     const std::unique_ptr<Game> game = StartGame();
     QVERIFY(game != nullptr);
     Game& g = *game;
-    QVERIFY(g.RunUntil([&] { return g.Host().InkomendeOproep; }, 8 * 60));
+    QVERIFY(Until(
+        g, [&] { return g.Host().InkomendeOproep(); }, 8 * 60));
 
     ModalScript script;
     script.Then("xolscTelefoonForm", [&](QDialog& list) {
@@ -240,10 +246,11 @@ class TelefoonWindowTest : public QObject {
     ClickCaption(g.window, "Telefoon");
     QVERIFY2(script.Done(), qPrintable(script.Failure()));
     QCOMPARE(g.sent.back(), std::string("comm_oph:t,1234"));
-    QVERIFY(!g.Host().InkomendeOproep);
+    QVERIFY(!g.Host().InkomendeOproep());
 
     const ClockValue refused = SimClock();
-    QVERIFY(g.RunUntil([&] { return g.Host().InkomendeOproep; }, 10));
+    QVERIFY(Until(
+        g, [&] { return g.Host().InkomendeOproep(); }, 10));
     QVERIFY(SimClock() - refused >= 5 && SimClock() - refused <= 8);
     script.Then("xolscTelefoonForm", [&](QDialog& list) {
       QCOMPARE(Rows(Child<QListWidget>(list, "gesprekkenList")), QStringList{Q("Trein 1234")});
@@ -292,7 +299,8 @@ class TelefoonWindowTest : public QObject {
     QVERIFY(game != nullptr);
     Game& g = *game;
     TvMeetpunt* ma = g.Host().Model()->FindSection("MA");
-    QVERIFY(g.RunUntil([&] { return ma->Treinnummer == "1234"; }, 60));
+    QVERIFY(Until(
+        g, [&] { return ma->Treinnummer == "1234"; }, 60));
     SelectTrainOnMA(g);
     QVERIFY(g.window.Action("TreinBellen")->isEnabled());
 
@@ -360,7 +368,8 @@ class TelefoonWindowTest : public QObject {
     script.Then("xolscTelefoonGesprekForm", [&](QDialog& gesprek) {
       QCOMPARE(MemoLines(gesprek, "berichtMemo").front().mid(8), Q("   Telefoon gaat over..."));
       auto* wat = Child<QListWidget>(gesprek, "watList");
-      QVERIFY(g.RunUntil([&] { return wat->isEnabled(); }, 30));
+      QVERIFY(Until(
+          g, [&] { return wat->isEnabled(); }, 30));
       QVERIFY(MemoLines(gesprek, "berichtMemo").back().endsWith(Q("Zegt u het maar. Over.")));
       const QStringList answers = Rows(wat);
       QCOMPARE(answers.size(), 6);
@@ -387,7 +396,8 @@ class TelefoonWindowTest : public QObject {
       });
       DoubleClickRow(wat, 4);
       QCOMPARE(g.sent.back(), std::string("comm_msg:t,1234,nr,-,0:00,0:00,-,-,j,n,n,,n,-,-"));
-      QVERIFY(g.RunUntil(
+      QVERIFY(Until(
+          g,
           [&] {
             return Child<QPlainTextEdit>(gesprek, "berichtMemo")
                 ->toPlainText()
@@ -407,7 +417,8 @@ class TelefoonWindowTest : public QObject {
     QVERIFY(game != nullptr);
     Game& g = *game;
     TvMeetpunt* ma = g.Host().Model()->FindSection("MA");
-    QVERIFY(g.RunUntil([&] { return ma->Treinnummer == "1234"; }, 60));
+    QVERIFY(Until(
+        g, [&] { return ma->Treinnummer == "1234"; }, 60));
 
     ModalScript script;
     script.Then("xolscTreinStatusForm", [&](QDialog& status) {
@@ -418,14 +429,15 @@ class TelefoonWindowTest : public QObject {
       const QStringList first = MemoLines(status, "statusMemo");
       QVERIFY(first.front().startsWith(Q("TREIN 1234 (")));
       // A route lets the train run on and out of the area; the report follows it.
-      g.Host().SetInvoer("S1 S2");
-      g.Host().RouteKeyCommand("n");
-      QVERIFY(
-          g.RunUntil([&] { return g.Train() != nullptr && g.Train()->Rail->Naam == "rC"; }, 120));
+      g.Host().Execute(CommandoSoort::Invoer, "S1 S2");
+      g.Host().Execute(CommandoSoort::Toets, "n");
+      QVERIFY(Until(
+          g, [&] { return g.Train() != nullptr && g.Train()->Rail->Naam == "rC"; }, 120));
       QVERIFY(MemoLines(status, "statusMemo") != first);
       QCOMPARE(MemoLines(status, "statusMemo").size(), first.size());
       QVERIFY(status.isVisible());
-      QVERIFY(g.RunUntil([&] { return !status.isVisible(); }, 180));
+      QVERIFY(Until(
+          g, [&] { return !status.isVisible(); }, 180));
       QVERIFY(g.Train() == nullptr);
     });
     script.Start();
@@ -439,3 +451,4 @@ class TelefoonWindowTest : public QObject {
 
 QTEST_MAIN(xolvan::test::TelefoonWindowTest)
 #include "TelefoonWindowTest.moc"
+#include "host/HostCommands.h"

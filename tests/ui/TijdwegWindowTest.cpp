@@ -42,14 +42,14 @@ class TijdwegWindowTest : public QObject {
   void initTestCase() {
     const std::string sample = XOLVAN_SAMPLE_DIR;
     host.Seed = 11;
-    QVERIFY(host.LoadSimulation(sample + "/sample.xvs"));
-    QVERIFY(host.StartWithTimetable(sample + "/sample.xvd"));
-    host.SetInvoer("VrijeBaanModusAan");
-    host.ExecuteCommandLine();
+    QVERIFY(LoadSimulation(host, sample + "/sample.xvs"));
+    QVERIFY(StartWithTimetable(host, sample + "/sample.xvd"));
+    host.Execute(CommandoSoort::Invoer, "VrijeBaanModusAan");
+    host.Execute(CommandoSoort::Opdracht, host.Invoer());
     for (const char* plan : {"Vennebroek.xvp", "Heidewolde.xvp"}) {
       QVERIFY(host.Procesplan().PlanToevoegen(sample + "/" + plan, gebruiker) != nullptr);
     }
-    host.RunUntil(MakeClock(6, 20, 0));
+    Until(host, MakeClock(6, 20, 0));
     QCOMPARE(SimClock(), MakeClock(6, 20, 0));
   }
 
@@ -140,3 +140,4 @@ class TijdwegWindowTest : public QObject {
 
 QTEST_MAIN(xolvan::test::TijdwegWindowTest)
 #include "TijdwegWindowTest.moc"
+#include "host/HostCommands.h"

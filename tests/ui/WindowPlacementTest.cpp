@@ -50,7 +50,7 @@ class WindowPlacementTest : public QObject {
     window.show();
     const ScopedCurrentDir inTemp(dir.Path());
     window.Start({"baan.xvs"});
-    QVERIFY(window.Host().StartWithTimetable(dir.File("dienst.xvd")));
+    QVERIFY(StartWithTimetable(window.Host(), dir.File("dienst.xvd")));
 
     window.Action("TijdwegAction")->trigger();
     auto* tijdweg = window.findChild<QWidget*>(QStringLiteral("TijdwegWindow"));
@@ -84,3 +84,4 @@ class WindowPlacementTest : public QObject {
 
 QTEST_MAIN(xolvan::test::WindowPlacementTest)
 #include "WindowPlacementTest.moc"
+#include "host/HostCommands.h"

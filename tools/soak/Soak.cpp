@@ -14,6 +14,7 @@
 #include "AreaTools.h"
 #include "base/Ports.h"
 #include "host/HeadlessPorts.h"
+#include "host/HostCommands.h"
 #include "host/TxolvanMain.h"
 #include "server/TpServer.h"
 
@@ -280,8 +281,9 @@ Figures Run(const Settings& settings, const std::function<void(const Figures&)>&
 
   try {
     const std::string timetable = WriteDay(settings);
-    if (!host.LoadSimulation(settings.sampleDir + "/sample.xvs") ||
-        !host.ChooseScenario("Storingen") || !host.StartWithTimetable(timetable)) {
+    if (!LoadSimulation(host, settings.sampleDir + "/sample.xvs") ||
+        !host.Execute(CommandoSoort::ScenarioKiezen, "Storingen").done ||
+        !StartWithTimetable(host, timetable)) {
       figures.errors.push_back("the sample did not start");
       return figures;
     }
@@ -296,15 +298,15 @@ Figures Run(const Settings& settings, const std::function<void(const Figures&)>&
     return figures;
   }
   if (settings.failuresOff) {
-    host.SetInvoer(kFailuresOffCommand);
-    host.ExecuteCommandLine();
+    host.Execute(CommandoSoort::Invoer, kFailuresOffCommand);
+    host.Execute(CommandoSoort::Opdracht, host.Invoer());
   }
 
   figures.start = SimClock();
   const ClockValue end = figures.start + settings.duration;
   ClockValue nextHour = figures.start + kHour;
   while (SimClock() < end) {
-    if (host.RunSteps(10) != 10) {
+    if (Steps(host, 10) != 10) {
       figures.errors.push_back("the simulation stopped at " + FormatClock(SimClock(), true));
       break;
     }
