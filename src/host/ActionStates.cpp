@@ -4,7 +4,7 @@ namespace xolvan {
 
 void ActionStates::EnableGame() {
   for (Actie a :
-       {Actie::SGSave, Actie::DienstOpen, Actie::DienstSave, Actie::DienstEdit, Actie::GetScore,
+       {Actie::DienstOpen, Actie::DienstSave, Actie::DienstEdit, Actie::GetScore,
         Actie::ToonToolsAction, Actie::LaatProcesplanZien, Actie::PauzeAction}) {
     Enable(a, true);
   }

@@ -24,7 +24,7 @@ class ActionStates {
   bool Enabled(Actie actie) const { return enabled_[Index(actie)]; }
   bool Checked(Actie actie) const { return checked_[Index(actie)]; }
 
-  // The actions of a game in progress, on or off together.
+  // The actions of a game in progress, on or off together (saving it only once it started).
   void EnableGame();
   void DisableGame();
   // The actions that follow the pause state.

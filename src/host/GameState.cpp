@@ -24,6 +24,8 @@ constexpr Set kIdle = Of({T::NoSimulation, T::Loaded, T::Prepared, T::Paused, T:
 constexpr Set kWithSimulation = kIdle & ~Of({T::NoSimulation});
 // A game was prepared or started.
 constexpr Set kGame = Of({T::Prepared, T::Paused, T::Running, T::Replaying, T::Stopped});
+// The game started: its clock was set.
+constexpr Set kStarted = Of({T::Paused, T::Running, T::Replaying, T::Stopped});
 // Before the game starts.
 constexpr Set kBeforeStart = Of({T::Loaded, T::Prepared});
 // The clock runs, also while fast-forward or a command's wait lets input through.
@@ -52,7 +54,7 @@ constexpr std::array<Set, static_cast<std::size_t>(CommandoSoort::Count)> kTable
     kAlways,                                     // snelheid
     Of({T::Running, T::Replaying}),                 // doorspoelen
     kGame,                                       // afbreken
-    kWithSimulation | Of({T::FastForward}),           // opslaan
+    kStarted | Of({T::FastForward}),                  // opslaan
     kWithSimulation,                                  // laden
     kWithSimulation | Of({T::FastForward}),           // opname-opslaan
     kIdle,                                       // afspelen
@@ -62,7 +64,7 @@ constexpr std::array<Set, static_cast<std::size_t>(CommandoSoort::Count)> kTable
     kAlways,                                     // herstel
     kInteractive,                                // bericht
     kInteractive,                                // telefoon
-    kInteractive,                                // score
+    kInteractive & ~Of({T::NoSimulation}),       // score
     kWithSimulation,                                  // procesplan
     kInteractive & ~Of({T::NoSimulation}),      // handeling
     kGame,                                       // dienstregeling

@@ -210,6 +210,7 @@ void TxolvanMain::InstallWorld(std::unique_ptr<TpServer> server, std::unique_ptr
   oldServer.reset();
 
   const TpCore& core = server_->Core();
+  zonderDienstregeling_ = core.TimetableMarkNow();
   view_.SetTitle(core.SimNaam + " " + core.SimVersie, core.SimNaam);
   schermen_.Refresh();
   ShowAllTrainNumbers(false);

@@ -213,6 +213,7 @@ class TxolvanMain {
   Outcome DoTik(const Commando& c);
   Outcome DoKnipper(const Commando& c);
   Outcome DoAfsluiten(const Commando& c);
+  Outcome RefuseSecondTimetable(const Commando& c);
   // Runs a modal window of the host: the state is Dialog while it is open.
   template <typename Work>
   auto InDialog(Work&& work);
@@ -292,6 +293,8 @@ class TxolvanMain {
   bool OpenSavedGame(const std::string& path);
   bool LoadSavedGame(const std::string& path);
   bool LoadTimetable(const std::string& path);
+  // A timetable was read into the simulation for the coming or current game.
+  bool TimetableRead() const;
   bool SaveTimetable(const std::string& path);
 
   // ---- The record and its replay (xolvanOpname.cpp).
@@ -390,6 +393,9 @@ class TxolvanMain {
   // A step timer event runs; one nested within a command's wait runs no steps of its own.
   bool inTick_ = false;
   std::uint32_t laatsteTick_ = 0;
+  // The timetable lists of the simulation as it loaded, without a timetable: a game that ends
+  // takes its timetable with it.
+  TimetableMark zonderDienstregeling_;
   // The scenario of the coming or current game: its command lines, whether they were applied,
   // and why the last host command among them failed.
   struct {

@@ -89,7 +89,12 @@ Outcome TxolvanMain::Execute(const Commando& c) {
     return {false, reason, 0};
   }
   if (OnCommando) OnCommando(c);
-  return (this->*kHandlers[static_cast<std::size_t>(c.soort)])(c);
+  try {
+    return (this->*kHandlers[static_cast<std::size_t>(c.soort)])(c);
+  } catch (const EVCommandRefused& e) {
+    // The server refused a message the command sent: the command did not happen.
+    return Invalid(std::string("err:") + e.what());
+  }
 }
 
 // ---- Simulation, scenario and timetable files
@@ -125,7 +130,15 @@ Outcome TxolvanMain::DoScenarioBestand(const Commando& c) {
   return Done();
 }
 
+// A game has one timetable: a second one read on top of it would run every train twice.
+Outcome TxolvanMain::RefuseSecondTimetable(const Commando& c) {
+  const std::string reden = "Er is al een dienstregeling geladen.";
+  if (c.bron == CommandoBron::Speler) AddMessage(reden);
+  return Invalid(reden);
+}
+
 Outcome TxolvanMain::DoDienstregelingOpenen(const Commando& c) {
+  if (TimetableRead()) return RefuseSecondTimetable(c);
   std::optional<std::string> path = Path(c);
   if (!path) {
     path = InDialog([&] { return view_.ChooseFileToOpen("Dienstregeling openen", ".xvd"); });
@@ -157,6 +170,7 @@ Outcome TxolvanMain::DoDienstregelingEerst(const Commando&) {
 }
 
 Outcome TxolvanMain::DoStartMetDienstregeling(const Commando& c) {
+  if (TimetableRead()) return RefuseSecondTimetable(c);
   std::optional<std::string> path = Path(c);
   if (!path) {
     path = InDialog([&] { return view_.ChooseFileToOpen("Dienstregeling openen", ".xvd"); });

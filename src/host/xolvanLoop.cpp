@@ -175,6 +175,7 @@ void TxolvanMain::StartGame() {
   acties_.Enable(Actie::DienstOpen, false);
   acties_.Enable(Actie::ScenOpen, false);
   acties_.Enable(Actie::AbortGame, true);
+  acties_.Enable(Actie::SGSave, true);
   for (TTablist& scherm : client_.Logica().Schermen())
     scherm.Gleisplan->SetOnbekendeWisselsKnipperen(true);
   SetPhase(GameState::Paused);
@@ -255,7 +256,8 @@ void TxolvanMain::Resume(bool resume) {
 // The game ends and the simulation waits at its start panel for the next one.
 void TxolvanMain::EndGame() {
   ResetGame();
-  // The paths of the game that ends are no part of the next one.
+  // Its timetable and the paths of the game that ends are no part of the next one.
+  server_->Core().TimetableRollBack(zonderDienstregeling_);
   tijdweg_.Wissen();
   StopReplay();
   ClearRecord(true);

@@ -228,6 +228,10 @@ void TxolvanMain::RestoreGame(const Snapshot& snapshot) {
 
 // ---- Timetable files
 
+bool TxolvanMain::TimetableRead() const {
+  return !(server_->Core().TimetableMarkNow() == zonderDienstregeling_);
+}
+
 bool TxolvanMain::LoadTimetable(const std::string& path) {
   if (!server_ || Gestart()) return false;
   RecordReader f;

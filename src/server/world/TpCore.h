@@ -64,6 +64,8 @@ struct TimetableMark {
   std::size_t files = 0;
   std::size_t services = 0;
   std::size_t items = 0;
+
+  bool operator==(const TimetableMark&) const = default;
 };
 
 class TpCore {
