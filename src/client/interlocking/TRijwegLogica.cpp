@@ -83,6 +83,23 @@ void RouteStateFields(Io& io, S& state) {
   SetRoutesFields(io, state.rijwegen);
 }
 
+// Saved games do not hold the signals' last commands, yet the flashing of a signal cleared on sight
+// and the wait for an end signal commanded to stop depend on them. Each set route tells what its
+// start signal was last commanded: stop once a train passed it or its cancel began, clear while it
+// stands cleared; a cleared route wins over an older one from the same signal.
+void SignalCommandsFromRoutes(TvCore& core) {
+  for (const TvActieveRijweg& entry : core.ActieveRijwegen()) {
+    const bool stopped = entry.Toestand == RouteState::Passed ||
+                         (entry.Toestand == RouteState::Cleared && entry.Herroepen);
+    if (stopped) entry.Rijweg->VanSein->Opdracht = "r";
+  }
+  for (const TvActieveRijweg& entry : core.ActieveRijwegen()) {
+    if (entry.Toestand == RouteState::Cleared && !entry.Herroepen) {
+      entry.Rijweg->VanSein->Opdracht = entry.ROZ ? "gk" : "g";
+    }
+  }
+}
+
 }  // namespace
 
 std::string ToonPunt(const std::string& punt) {
@@ -674,6 +691,7 @@ void TRijwegLogica::ToestandLaden(RecordReader& f) {
     ApplyCellMarks(*schermen_[i].Gleisplan, state.schermen[i]);
   }
   RestoreSetRoutes(*core_, state.rijwegen, false);
+  SignalCommandsFromRoutes(*core_);
 }
 
 }  // namespace xolvan
