@@ -91,6 +91,35 @@ TEST(RijwegCommando, RefusalByTheServerIsLogged) {
   EXPECT_EQ(baan.w1.GevraagdeStand, kStraight);
 }
 
+TEST(RijwegCommando, RefusedThrowKeepsWhatWasReportedWhileItWaited) {
+  struct Case {
+    const char* name;
+    const char* reportedDuringWait;  // empty: nothing
+    std::uint8_t stand;
+    RouteState routeOverThePoint;
+  };
+  const Case cases[] = {
+      {"nothing reported: the old position stands", "", kStraight, RouteState::Cleared},
+      {"reported undetermined: the failure stands", "w:W1,u", kUndetermined, RouteState::Requested},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RijwegBaan baan;
+    baan.refusals["w:W1,a"] = "could not change point";
+    baan.duringCommand = [&](const std::string& sent) {
+      if (sent == "w:W1,a" && *c.reportedDuringWait) baan.Report(c.reportedDuringWait);
+    };
+    baan.Type("ib W1");
+    baan.duringCommand = nullptr;
+    EXPECT_EQ(baan.w1.GevraagdeStand, kStraight);
+    EXPECT_EQ(baan.w1.Stand, c.stand);
+    baan.Type("n 402 404");
+    baan.Seconds(1);
+    ASSERT_NE(baan.SetRoute(baan.r402_404), nullptr);
+    EXPECT_EQ(baan.SetRoute(baan.r402_404)->Toestand, c.routeOverThePoint);
+  }
+}
+
 TEST(Rijweg, NormalRouteSetsPointsLocksClearsAndReleasesBehindTheTrain) {
   RijwegBaan baan;
   ThrowW1Diverging(baan);
