@@ -47,6 +47,7 @@ class FieldReader {
   void operator()(std::string& v) { v = ReadString(f_); }
   void operator()(std::int32_t& v) { v = ReadInteger(f_); }
   void operator()(std::uint8_t& v) { v = ReadByte(f_); }
+  void operator()(double& v) { v = ReadReal(f_); }
   void operator()(bool& v);
 
   template <class T>
@@ -99,6 +100,7 @@ class FieldWriter {
   void operator()(const std::string& v) { WriteString(f_, v); }
   void operator()(std::int32_t v) { WriteInteger(f_, v); }
   void operator()(std::uint8_t v) { WriteByte(f_, v); }
+  void operator()(double v) { WriteReal(f_, v); }
   void operator()(bool v) { WriteBoolean(f_, v); }
 
   template <class T>

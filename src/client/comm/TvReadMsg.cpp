@@ -116,6 +116,7 @@ void TvReadMsg::ReadWissel(TvCore& core, std::string_view args) {
   } else if (args == "u") {
     wissel->Stand = kUndetermined;
   }
+  ++wissel->PositionReports;
   Raise(OnWissel, *wissel);
 }
 

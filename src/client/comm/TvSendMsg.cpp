@@ -58,6 +58,7 @@ void TvSendMsg::SendWissel(TvWissel& wissel, bool afbuigend) {
   if (gevraagd == wissel.GevraagdeStand) return;
   const std::uint8_t vorige = wissel.GevraagdeStand;
   const std::uint8_t vorigeStand = wissel.Stand;
+  const std::uint32_t reports = wissel.PositionReports;
   wissel.GevraagdeStand = gevraagd;
   // The server starts every accepted throw as a movement and reports the end position only when
   // it is over. Until then the position reported last is history: a route must not lock over a
@@ -70,10 +71,13 @@ void TvSendMsg::SendWissel(TvWissel& wissel, bool afbuigend) {
     // The server did not take the command (the point's section is occupied out there), so the
     // point is not commanded to that position and does not move; keeping it would make every
     // later throw to that position send nothing and leave a route waiting for it for good.
-    // Work nested in the wait may have commanded or reported the point again; that then stands.
+    // Work nested in the wait may have commanded or reported the point again; that then stands,
+    // a report of a failed point above all: the old position would let routes lock over it.
     if (wissel.GevraagdeStand == gevraagd) {
       wissel.GevraagdeStand = vorige;
-      if (wissel.Stand == kUndetermined) wissel.Stand = vorigeStand;
+      if (wissel.Stand == kUndetermined && wissel.PositionReports == reports) {
+        wissel.Stand = vorigeStand;
+      }
     }
     throw;
   }

@@ -104,55 +104,58 @@ class DiagramSectionReader {
   RecordReader& f_;
 };
 
-void WriteCellPosition(RecordWriter& f, std::uint8_t tag, std::int32_t x, std::int32_t y) {
-  WriteByte(f, tag);
-  WriteInteger(f, x);
-  WriteInteger(f, y);
-}
-
 }  // namespace
 
 void ReadDiagramSection(TvGleisplan& gleisplan, RecordReader& f) {
   DiagramSectionReader(gleisplan, f).ReadAll();
 }
 
-void WriteCellMarks(RecordWriter& f, const TvGleisplan& gleisplan) {
+std::vector<CellMark> CellMarksRecord(const TvGleisplan& gleisplan) {
+  std::vector<CellMark> marks;
   for (std::int32_t x = 0; x <= gleisplan.MaxX(); ++x) {
     for (std::int32_t y = 0; y <= gleisplan.MaxY(); ++y) {
       const DiagramCell& cell = *gleisplan.GetCell(x, y);
       if (const TrackElement* track = cell.Track()) {
-        if (track->Neutraal) WriteCellPosition(f, kTagNeutral, x, y);
-        if (track->RouteTak != kNoBranch) {
-          WriteCellPosition(f, kTagBranch, x, y);
-          WriteByte(f, track->RouteTak);
-        }
+        if (track->Neutraal) marks.push_back({kTagNeutral, x, y, kNoBranch});
+        if (track->RouteTak != kNoBranch) marks.push_back({kTagBranch, x, y, track->RouteTak});
       } else if (const PointElement* point = cell.Point()) {
-        if (point->Neutraal) WriteCellPosition(f, kTagNeutral, x, y);
+        if (point->Neutraal) marks.push_back({kTagNeutral, x, y, kNoBranch});
       }
     }
   }
-  WriteByte(f, kTagEnd);
+  return marks;
 }
 
-// The grid matches the one that was saved (saved games are only taken for the same simulation),
-// but a mark for a cell that is not there, or not of a kind that has it, changes nothing.
-void ReadCellMarks(RecordReader& f, TvGleisplan& gleisplan) {
-  for (;;) {
-    const std::uint8_t tag = ReadByte(f);
-    if (tag == kTagEnd) return;
-    if (tag != kTagNeutral && tag != kTagBranch) {
-      // Without a length to skip by, anything after an unknown record would be misread.
-      throw EInOutError("Fout in opgeslagen spel: onverwacht teken " + DescribeTag(tag) +
-                        " in de hokjesmarkeringen.");
-    }
-    const std::int32_t x = ReadInteger(f);
-    const std::int32_t y = ReadInteger(f);
-    if (tag == kTagNeutral) {
-      gleisplan.SetNeutraal(x, y, true);
+void ApplyCellMarks(TvGleisplan& gleisplan, const std::vector<CellMark>& marks) {
+  for (const CellMark& m : marks) {
+    if (m.tag == kTagNeutral) {
+      gleisplan.SetNeutraal(m.x, m.y, true);
     } else {
-      gleisplan.SetRouteTak(x, y, ReadByte(f));
+      gleisplan.SetRouteTak(m.x, m.y, m.tak);
     }
   }
+}
+
+void RefuseCellMark(const UnexpectedTag& t) {
+  throw EInOutError("Fout in opgeslagen spel: onverwacht teken " + DescribeTag(t.tag) +
+                    " in de hokjesmarkeringen.");
+}
+
+void WriteCellMarks(RecordWriter& f, const TvGleisplan& gleisplan) {
+  const std::vector<CellMark> marks = CellMarksRecord(gleisplan);
+  FieldWriter io(f);
+  CellMarksFields(io, marks);
+}
+
+void ReadCellMarks(RecordReader& f, TvGleisplan& gleisplan) {
+  std::vector<CellMark> marks;
+  FieldReader io(f);
+  try {
+    CellMarksFields(io, marks);
+  } catch (const UnexpectedTag& t) {
+    RefuseCellMark(t);
+  }
+  ApplyCellMarks(gleisplan, marks);
 }
 
 }  // namespace xolvan

@@ -105,6 +105,36 @@ void DiagramSectionFields(Io& io, Seq& records) {
 
 void ReadDiagramSection(TvGleisplan& gleisplan, RecordReader& f);
 
+// A route mark of a saved game: a neutral cell ('i') or a cell's route branch ('k').
+struct CellMark {
+  std::uint8_t tag = 0;
+  std::int32_t x = 0;
+  std::int32_t y = 0;
+  std::uint8_t tak = 0;  // 'k'
+};
+
+// A screen's block of marks, closed by 'p'. Reading raises UnexpectedTag at any other letter:
+// without a length to skip by, anything after an unknown record would be misread.
+template <class Io, class Seq>
+void CellMarksFields(Io& io, Seq& marks) {
+  io.Tagged(
+      marks, 'p', &CellMark::tag,
+      [&](auto& m) {
+        io(m.x);
+        io(m.y);
+        if (m.tag == 'k') io(m.tak);
+      },
+      "ik");
+}
+
+// The marks of the cells that have them, column by column.
+std::vector<CellMark> CellMarksRecord(const TvGleisplan& gleisplan);
+// The grid matches the one that was saved (saved games are only taken for the same simulation),
+// but a mark for a cell that is not there, or not of a kind that has it, changes nothing.
+void ApplyCellMarks(TvGleisplan& gleisplan, const std::vector<CellMark>& marks);
+// The refusal of a block with a letter CellMarksFields does not allow.
+[[noreturn]] void RefuseCellMark(const UnexpectedTag& t);
+
 void WriteCellMarks(RecordWriter& f, const TvGleisplan& gleisplan);
 void ReadCellMarks(RecordReader& f, TvGleisplan& gleisplan);
 

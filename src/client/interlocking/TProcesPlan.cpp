@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/RecordFields.h"
+#include "base/SavedGameVersion.h"
 #include "base/StoredRange.h"
 #include "base/TextCodec.h"
 #include "base/Words.h"
@@ -23,7 +25,6 @@ namespace xolvan {
 namespace {
 
 constexpr std::uint8_t kMaxDwang = 10;
-constexpr int kVersionWithCombineerNummer = 13;
 
 bool IsBlank(char c) {
   return c == ' ' || c == '\t';
@@ -187,90 +188,85 @@ PlanActiviteit ActivityFromCode(std::uint8_t code) {
 constexpr std::uint8_t kSavedMeasured = 1;
 constexpr std::uint8_t kSavedEstimated = 2;
 
-void WriteLine(RecordWriter& f, const TvProcesPlanPunt& r, bool history) {
-  WriteString(f, r.Treinnummer);
-  WriteByte(f, ActivityCode(r.Activiteit));
-  WriteInteger(f, r.PlanTijd);
-  WriteInteger(f, r.InstelTijd);
-  WriteString(f, r.VanSpoor);
-  WriteString(f, r.NaarSpoor);
-  WriteByte(f, r.Dwang);
-  WriteBoolean(f, r.ROZ);
-  WriteBoolean(f, true);  // a field no reader uses; kept for the layout
-  WriteBoolean(f, r.ARI);
-  WriteString(f, r.NieuwNummer);
-  WriteBoolean(f, r.NieuwNummerGezet);
-  WriteString(f, r.RestNummer);
-  WriteBoolean(f, r.RestNummerGezet);
-  WriteString(f, r.CombineerNummer);
-  WriteBoolean(f, r.HCriterium);
-  WriteByte(f, r.Positie);
-  if (history) {
-    WriteInteger(f, r.Vertraging);
-    WriteByte(f, r.VertragingSoort == DelaySource::Measured ? kSavedMeasured : kSavedEstimated);
-    WriteString(f, r.VertragingPost);
-  }
-  WriteInteger(f, r.VerwerkteVertraging);
-  WriteString(f, r.MeetMeetpunt ? r.MeetMeetpunt->Naam : std::string());
-  WriteBoolean(f, r.MeetpuntVast);
-  WriteBoolean(f, r.Bewerkt);
+StoredPlanLine LineRecord(const TvProcesPlanPunt& r) {
+  StoredPlanLine s;
+  s.treinnummer = r.Treinnummer;
+  s.activiteit = ActivityCode(r.Activiteit);
+  s.planTijd = r.PlanTijd;
+  s.instelTijd = r.InstelTijd;
+  s.vanSpoor = r.VanSpoor;
+  s.naarSpoor = r.NaarSpoor;
+  s.dwang = r.Dwang;
+  s.roz = r.ROZ;
+  s.ari = r.ARI;
+  s.nieuwNummer = r.NieuwNummer;
+  s.nieuwNummerGezet = r.NieuwNummerGezet;
+  s.restNummer = r.RestNummer;
+  s.restNummerGezet = r.RestNummerGezet;
+  s.combineerNummer = r.CombineerNummer;
+  s.hCriterium = r.HCriterium;
+  s.positie = r.Positie;
+  s.vertraging = r.Vertraging;
+  s.vertragingSoort = r.VertragingSoort == DelaySource::Measured ? kSavedMeasured : kSavedEstimated;
+  s.vertragingPost = r.VertragingPost;
+  s.verwerkteVertraging = r.VerwerkteVertraging;
+  s.meetMeetpunt = r.MeetMeetpunt ? r.MeetMeetpunt->Naam : std::string();
+  s.meetpuntVast = r.MeetpuntVast;
+  s.bewerkt = r.Bewerkt;
+  return s;
 }
 
-[[noreturn]] void RefuseLine(std::int64_t number, const char* what, const TvProcesPlanPunt& r) {
+[[noreturn]] void RefuseLine(std::int64_t number, const char* what, const StoredPlanLine& r) {
   throw EInOutError("Fout in opgeslagen spel: ongeldige " + std::string(what) + " " +
-                    std::to_string(number) + " in procesplanregel van trein " + r.Treinnummer +
+                    std::to_string(number) + " in procesplanregel van trein " + r.treinnummer +
                     ".");
 }
 
 // Working in a delay and editing a set time move InstelTijd and VerwerkteVertraging together, so
 // their difference stays the set time the plan file gave; a saved line must keep that within
 // reach, or the next delay worked in could overflow the set time.
-void CheckLineTimes(const TvProcesPlanPunt& r) {
-  if (!StoredClockValid(r.PlanTijd)) RefuseLine(r.PlanTijd, "plantijd", r);
-  if (!StoredDelayValid(r.Vertraging)) RefuseLine(r.Vertraging, "vertraging", r);
-  if (!StoredDelayValid(r.VerwerkteVertraging)) {
-    RefuseLine(r.VerwerkteVertraging, "verwerkte vertraging", r);
+void CheckLineTimes(const StoredPlanLine& r) {
+  if (!StoredClockValid(r.planTijd)) RefuseLine(r.planTijd, "plantijd", r);
+  if (!StoredDelayValid(r.vertraging)) RefuseLine(r.vertraging, "vertraging", r);
+  if (!StoredDelayValid(r.verwerkteVertraging)) {
+    RefuseLine(r.verwerkteVertraging, "verwerkte vertraging", r);
   }
-  const std::int64_t fromFile = std::int64_t{r.InstelTijd} - r.VerwerkteVertraging;
+  const std::int64_t fromFile = std::int64_t{r.instelTijd} - r.verwerkteVertraging;
   if (fromFile < kNoTime || fromFile > kLatestStoredClock) {
-    RefuseLine(r.InstelTijd, "insteltijd", r);
+    RefuseLine(r.instelTijd, "insteltijd", r);
   }
 }
 
-TvProcesPlanPunt ReadLine(RecordReader& f, bool history, int versie, const TvCore& core) {
+// A checked record as a line of the plan; a measuring section the model does not hold is none.
+TvProcesPlanPunt LineFromRecord(const StoredPlanLine& s, bool history, const TvCore& core) {
   TvProcesPlanPunt r;
-  r.Treinnummer = ReadString(f);
-  r.Activiteit = ActivityFromCode(ReadByte(f));
-  r.PlanTijd = ReadInteger(f);
-  r.InstelTijd = ReadInteger(f);
-  r.VanSpoor = ReadString(f);
-  r.NaarSpoor = ReadString(f);
-  r.Dwang = ReadByte(f);
-  r.ROZ = ReadBoolean(f);
-  ReadBoolean(f);
-  r.ARI = ReadBoolean(f);
-  r.NieuwNummer = ReadString(f);
-  r.NieuwNummerGezet = ReadBoolean(f);
-  r.RestNummer = ReadString(f);
-  r.RestNummerGezet = ReadBoolean(f);
-  // Since version 13: the number of the train to combine with.
-  if (versie >= kVersionWithCombineerNummer) r.CombineerNummer = ReadString(f);
-  r.HCriterium = ReadBoolean(f);
-  r.Positie = ReadByte(f);
-  if (r.Positie > kPositieAnderBijSein) r.Positie = kPositieNiet;
+  r.Treinnummer = s.treinnummer;
+  r.Activiteit = ActivityFromCode(s.activiteit);
+  r.PlanTijd = s.planTijd;
+  r.InstelTijd = s.instelTijd;
+  r.VanSpoor = s.vanSpoor;
+  r.NaarSpoor = s.naarSpoor;
+  r.Dwang = s.dwang;
+  r.ROZ = s.roz;
+  r.ARI = s.ari;
+  r.NieuwNummer = s.nieuwNummer;
+  r.NieuwNummerGezet = s.nieuwNummerGezet;
+  r.RestNummer = s.restNummer;
+  r.RestNummerGezet = s.restNummerGezet;
+  r.CombineerNummer = s.combineerNummer;
+  r.HCriterium = s.hCriterium;
+  r.Positie = s.positie > kPositieAnderBijSein ? kPositieNiet : s.positie;
   if (history) {
-    r.Vertraging = ReadInteger(f);
+    r.Vertraging = s.vertraging;
     r.VertragingSoort =
-        ReadByte(f) == kSavedMeasured ? DelaySource::Measured : DelaySource::Estimated;
-    r.VertragingPost = ReadString(f);
+        s.vertragingSoort == kSavedMeasured ? DelaySource::Measured : DelaySource::Estimated;
+    r.VertragingPost = s.vertragingPost;
   }
-  r.VerwerkteVertraging = ReadInteger(f);
-  const std::string meetpunt = ReadString(f);
-  r.MeetMeetpunt = meetpunt.empty() ? nullptr : core.FindSection(meetpunt);
-  r.MeetpuntVast = ReadBoolean(f);
-  r.Bewerkt = ReadBoolean(f);
+  r.VerwerkteVertraging = s.verwerkteVertraging;
+  r.MeetMeetpunt = s.meetMeetpunt.empty() ? nullptr : core.FindSection(s.meetMeetpunt);
+  r.MeetpuntVast = s.meetpuntVast;
+  r.Bewerkt = s.bewerkt;
   r.InHistorie = history;
-  CheckLineTimes(r);
   return r;
 }
 
@@ -713,20 +709,24 @@ void TProcesPlan::TreinInfoOntvangen(const TvTreinInfo& info) {
 
 // ---- Saved games
 
-void TProcesPlan::Opslaan(RecordWriter& f) const {
-  WriteInteger(f, static_cast<std::int32_t>(historie_.size()));
-  for (const TvProcesPlanPunt& r : historie_) WriteLine(f, r, true);
-  WriteInteger(f, static_cast<std::int32_t>(regels_.size()));
-  for (const TvProcesPlanPunt& r : regels_) WriteLine(f, r, false);
+void CheckSavedPlan(const StoredPlan& plan) {
+  for (const StoredPlanLine& r : plan.historie) CheckLineTimes(r);
+  for (const StoredPlanLine& r : plan.regels) CheckLineTimes(r);
 }
 
-void TProcesPlan::LadenUitSpel(RecordReader& f, int versie) {
+StoredPlan TProcesPlan::Record() const {
+  StoredPlan plan;
+  for (const TvProcesPlanPunt& r : historie_) plan.historie.push_back(LineRecord(r));
+  for (const TvProcesPlanPunt& r : regels_) plan.regels.push_back(LineRecord(r));
+  return plan;
+}
+
+void TProcesPlan::Restore(const StoredPlan& plan) {
+  CheckSavedPlan(plan);
   std::list<TvProcesPlanPunt> historie;
-  const std::int32_t h = ReadInteger(f);
-  for (std::int32_t i = 0; i < h; ++i) historie.push_back(ReadLine(f, true, versie, core_));
+  for (const StoredPlanLine& r : plan.historie) historie.push_back(LineFromRecord(r, true, core_));
   std::list<TvProcesPlanPunt> regels;
-  const std::int32_t p = ReadInteger(f);
-  for (std::int32_t i = 0; i < p; ++i) regels.push_back(ReadLine(f, false, versie, core_));
+  for (const StoredPlanLine& r : plan.regels) regels.push_back(LineFromRecord(r, false, core_));
 
   historie_.swap(historie);
   regels_.swap(regels);
@@ -735,6 +735,24 @@ void TProcesPlan::LadenUitSpel(RecordReader& f, int versie) {
   for (TvProcesPlanPunt& r : regels_) RouteOplossen(r);
   for (TvProcesPlanPunt& r : regels_) r.Volgorde = BerekenVolgorde(r);
   Gewijzigd = true;
+}
+
+void TProcesPlan::Opslaan(RecordWriter& f) const {
+  const StoredPlan plan = Record();
+  FieldWriter io(f, kSavedGameVersion);
+  PlanFields(io, plan);
+}
+
+void TProcesPlan::LadenUitSpel(RecordReader& f, int versie) {
+  StoredPlan plan;
+  FieldReader io(f, versie);
+  try {
+    PlanFields(io, plan);
+  } catch (const EInOutError&) {
+    CheckSavedPlan(plan);
+    throw;
+  }
+  Restore(plan);
 }
 
 }  // namespace xolvan

@@ -25,6 +25,7 @@
 #include "base/Errors.h"
 #include "base/xolpTijd.h"
 #include "base/xolvMisc.h"
+#include "client/interlocking/SavedPlan.h"
 #include "client/model/xolvTreinInfo.h"
 
 namespace xolvan {
@@ -145,9 +146,13 @@ class TProcesPlan {
   // Looks up the line's process-plan route and its sections again when they are not known.
   void RouteOplossen(TvProcesPlanPunt& regel);
 
-  // Saved games. Loading replaces both lists, and only once the whole block has been read.
+  // Saved games. Loading replaces both lists, and only once the whole block has been read and
+  // checked; `versie` is the saved game's format version (12 to 15).
   void Opslaan(RecordWriter& f) const;
   void LadenUitSpel(RecordReader& f, int versie);
+  StoredPlan Record() const;
+  // Checks the record first (CheckSavedPlan) and changes nothing when it is refused.
+  void Restore(const StoredPlan& plan);
 
  private:
   std::uint8_t BerekenVolgorde(const TvProcesPlanPunt& regel) const;

@@ -1,8 +1,10 @@
 #include "client/interlocking/TRijwegLogica.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
+#include "base/RecordFields.h"
 #include "client/comm/TvSendMsg.h"
 #include "client/diagram/DiagramFile.h"
 #include "client/interlocking/xolvTreinnummers.h"
@@ -67,6 +69,36 @@ class ReleaseGuardScope {
  private:
   bool& guard_;
 };
+
+// The route logic's block of a saved game: the route marks of every screen, in screen order, then
+// the set routes.
+struct StoredRouteState {
+  std::vector<std::vector<CellMark>> schermen;
+  std::vector<StoredSetRoute> rijwegen;
+};
+
+template <class Io, class S>
+void RouteStateFields(Io& io, S& state) {
+  for (auto& marks : state.schermen) CellMarksFields(io, marks);
+  SetRoutesFields(io, state.rijwegen);
+}
+
+// Saved games do not hold the signals' last commands, yet the flashing of a signal cleared on sight
+// and the wait for an end signal commanded to stop depend on them. Each set route tells what its
+// start signal was last commanded: stop once a train passed it or its cancel began, clear while it
+// stands cleared; a cleared route wins over an older one from the same signal.
+void SignalCommandsFromRoutes(TvCore& core) {
+  for (const TvActieveRijweg& entry : core.ActieveRijwegen()) {
+    const bool stopped = entry.Toestand == RouteState::Passed ||
+                         (entry.Toestand == RouteState::Cleared && entry.Herroepen);
+    if (stopped) entry.Rijweg->VanSein->Opdracht = "r";
+  }
+  for (const TvActieveRijweg& entry : core.ActieveRijwegen()) {
+    if (entry.Toestand == RouteState::Cleared && !entry.Herroepen) {
+      entry.Rijweg->VanSein->Opdracht = entry.ROZ ? "gk" : "g";
+    }
+  }
+}
 
 }  // namespace
 
@@ -634,14 +666,32 @@ void TRijwegLogica::SendFieldRelease(TvErlaubnis& erlaubnis, std::uint8_t richti
 // ---- Saved games
 
 void TRijwegLogica::ToestandOpslaan(RecordWriter& f) const {
-  for (const TTablist& scherm : schermen_) WriteCellMarks(f, *scherm.Gleisplan);
-  WriteSetRoutes(f, *core_);
+  StoredRouteState state;
+  for (const TTablist& scherm : schermen_)
+    state.schermen.push_back(CellMarksRecord(*scherm.Gleisplan));
+  state.rijwegen = SetRoutesRecord(*core_);
+  FieldWriter io(f);
+  RouteStateFields(io, std::as_const(state));
 }
 
 void TRijwegLogica::ToestandLaden(RecordReader& f) {
   ForgetOwedWork();
-  for (TTablist& scherm : schermen_) ReadCellMarks(f, *scherm.Gleisplan);
-  ReadSetRoutes(f, *core_);
+  StoredRouteState state;
+  state.schermen.resize(schermen_.size());
+  FieldReader io(f);
+  try {
+    RouteStateFields(io, state);
+  } catch (const UnexpectedTag& t) {
+    RefuseCellMark(t);
+  } catch (const EInOutError&) {
+    RestoreSetRoutes(*core_, state.rijwegen, true);
+    throw;
+  }
+  for (std::size_t i = 0; i < schermen_.size(); ++i) {
+    ApplyCellMarks(*schermen_[i].Gleisplan, state.schermen[i]);
+  }
+  RestoreSetRoutes(*core_, state.rijwegen, false);
+  SignalCommandsFromRoutes(*core_);
 }
 
 }  // namespace xolvan

@@ -347,80 +347,97 @@ void MarkEndSignals(TvCore& core) {
   }
 }
 
-void WriteSetRoutes(RecordWriter& f, const TvCore& core) {
-  WriteInteger(f, static_cast<std::int32_t>(core.ActieveRijwegen().size()));
+std::vector<StoredSetRoute> SetRoutesRecord(const TvCore& core) {
+  std::vector<StoredSetRoute> routes;
   for (const TvActieveRijweg& entry : core.ActieveRijwegen()) {
-    WriteString(f, entry.Rijweg->VanSein->RijwegPunt);
-    WriteString(f, entry.Rijweg->NaarPunt);
-    WriteBoolean(f, entry.ROZ);
-    WriteBoolean(f, entry.Automatisch);
-    WriteByte(f, static_cast<std::uint8_t>(entry.Toestand));
-    WriteBoolean(f, entry.Herroepen);
-    WriteBoolean(f, entry.HerroepWacht);
-    WriteInteger(f, entry.HerroepTijd);
-    WriteMatching(
-        f, core.AlleWissels(), [&](const TvWissel& w) { return w.Rijweg == &entry; },
-        [&](const TvWissel& w) { WriteString(f, w.Naam); });
-    WriteMatching(
-        f, core.Meetpunten(), [&](const TvMeetpunt& m) { return m.Rijweg == &entry; },
-        [&](const TvMeetpunt& m) {
-          WriteString(f, m.Naam);
-          WriteBoolean(f, m.OnverwachtBezet);
-        });
-    WriteMatching(
-        f, core.Seinen(), [&](const TvSein& s) { return s.RijwegVan == &entry; },
-        [&](const TvSein& s) { WriteString(f, s.Naam); });
-    WriteMatching(
-        f, core.Seinen(), [&](const TvSein& s) { return s.RijwegNaar == &entry; },
-        [&](const TvSein& s) { WriteString(f, s.Naam); });
+    StoredSetRoute& r = routes.emplace_back();
+    r.van = entry.Rijweg->VanSein->RijwegPunt;
+    r.naar = entry.Rijweg->NaarPunt;
+    r.roz = entry.ROZ;
+    r.automatisch = entry.Automatisch;
+    r.toestand = static_cast<std::uint8_t>(entry.Toestand);
+    r.herroepen = entry.Herroepen;
+    r.herroepWacht = entry.HerroepWacht;
+    r.herroepTijd = entry.HerroepTijd;
+    for (const TvWissel& w : core.AlleWissels()) {
+      if (w.Rijweg == &entry) r.wissels.push_back(w.Naam);
+    }
+    for (const TvMeetpunt& m : core.Meetpunten()) {
+      if (m.Rijweg == &entry) r.secties.push_back({m.Naam, m.OnverwachtBezet});
+    }
+    for (const TvSein& s : core.Seinen()) {
+      if (s.RijwegVan == &entry) r.beginseinen.push_back(s.Naam);
+      if (s.RijwegNaar == &entry) r.eindseinen.push_back(s.Naam);
+    }
+  }
+  return routes;
+}
+
+namespace {
+
+void RestoreSetRoute(TvCore& core, const StoredSetRoute& r, bool cutShort) {
+  // A name the end of the file left empty was never read.
+  auto read = [&](const std::string& naam) { return !cutShort || !naam.empty(); };
+  if (!read(r.van) || !read(r.naar)) return;
+  TvRijweg* rijweg = core.FindRoute(r.van, r.naar);
+  if (!rijweg) SavedGameError("rijweg van " + r.van + " naar " + r.naar + " niet gevonden");
+  if (r.toestand > static_cast<std::uint8_t>(RouteState::Passed)) {
+    SavedGameError("ongeldige toestand " + std::to_string(r.toestand) + " van rijweg van " + r.van +
+                   " naar " + r.naar);
+  }
+  TvActieveRijweg& entry = core.AddSetRoute(*rijweg, r.roz, r.automatisch);
+  entry.Toestand = static_cast<RouteState>(r.toestand);
+  entry.Herroepen = r.herroepen;
+  entry.HerroepWacht = r.herroepWacht;
+  entry.HerroepTijd = r.herroepTijd;
+  // The release logic adds its phases to this time.
+  if (!StoredClockValid(entry.HerroepTijd)) {
+    SavedGameError("ongeldige herroeptijd " + std::to_string(entry.HerroepTijd) +
+                   " van rijweg van " + r.van + " naar " + r.naar);
+  }
+  rijweg->VanSein->HerroepKnipper = entry.Herroepen;
+
+  for (const std::string& naam : r.wissels) {
+    if (read(naam)) RequireSaved(core.FindPoint(naam), "wissel", naam).Rijweg = &entry;
+  }
+  for (const StoredRouteSection& m : r.secties) {
+    if (!read(m.naam)) continue;
+    TvMeetpunt& meetpunt = RequireSaved(core.FindSection(m.naam), "sectie", m.naam);
+    meetpunt.Rijweg = &entry;
+    meetpunt.OnverwachtBezet = m.onverwachtBezet;
+  }
+  for (const std::string& naam : r.beginseinen) {
+    if (read(naam)) RequireSaved(core.FindSignal(naam), "sein", naam).RijwegVan = &entry;
+  }
+  for (const std::string& naam : r.eindseinen) {
+    if (read(naam)) RequireSaved(core.FindSignal(naam), "sein", naam).RijwegNaar = &entry;
   }
 }
 
-void ReadSetRoutes(RecordReader& f, TvCore& core) {
-  const std::int32_t count = ReadSavedCount(f, "ingestelde rijwegen");
-  for (std::int32_t i = 0; i < count; ++i) {
-    const std::string van = ReadString(f);
-    const std::string naar = ReadString(f);
-    TvRijweg* rijweg = core.FindRoute(van, naar);
-    if (!rijweg) SavedGameError("rijweg van " + van + " naar " + naar + " niet gevonden");
-    const bool roz = ReadBoolean(f);
-    const bool automatisch = ReadBoolean(f);
-    const std::uint8_t toestand = ReadByte(f);
-    if (toestand > static_cast<std::uint8_t>(RouteState::Passed)) {
-      SavedGameError("ongeldige toestand " + std::to_string(toestand) + " van rijweg van " + van +
-                     " naar " + naar);
-    }
-    TvActieveRijweg& entry = core.AddSetRoute(*rijweg, roz, automatisch);
-    entry.Toestand = static_cast<RouteState>(toestand);
-    entry.Herroepen = ReadBoolean(f);
-    entry.HerroepWacht = ReadBoolean(f);
-    entry.HerroepTijd = ReadInteger(f);
-    // The release logic adds its phases to this time.
-    if (!StoredClockValid(entry.HerroepTijd)) {
-      SavedGameError("ongeldige herroeptijd " + std::to_string(entry.HerroepTijd) +
-                     " van rijweg van " + van + " naar " + naar);
-    }
-    rijweg->VanSein->HerroepKnipper = entry.Herroepen;
+}  // namespace
 
-    for (std::int32_t k = ReadSavedCount(f, "wissels"); k > 0; --k) {
-      const std::string naam = ReadString(f);
-      RequireSaved(core.FindPoint(naam), "wissel", naam).Rijweg = &entry;
-    }
-    for (std::int32_t k = ReadSavedCount(f, "secties"); k > 0; --k) {
-      const std::string naam = ReadString(f);
-      TvMeetpunt& meetpunt = RequireSaved(core.FindSection(naam), "sectie", naam);
-      meetpunt.Rijweg = &entry;
-      meetpunt.OnverwachtBezet = ReadBoolean(f);
-    }
-    for (std::int32_t k = ReadSavedCount(f, "beginseinen"); k > 0; --k) {
-      const std::string naam = ReadString(f);
-      RequireSaved(core.FindSignal(naam), "sein", naam).RijwegVan = &entry;
-    }
-    for (std::int32_t k = ReadSavedCount(f, "eindseinen"); k > 0; --k) {
-      const std::string naam = ReadString(f);
-      RequireSaved(core.FindSignal(naam), "sein", naam).RijwegNaar = &entry;
-    }
+void RestoreSetRoutes(TvCore& core, const std::vector<StoredSetRoute>& routes, bool cutShort) {
+  for (std::size_t i = 0; i < routes.size(); ++i) {
+    RestoreSetRoute(core, routes[i], cutShort && i + 1 == routes.size());
   }
+}
+
+void WriteSetRoutes(RecordWriter& f, const TvCore& core) {
+  const std::vector<StoredSetRoute> routes = SetRoutesRecord(core);
+  FieldWriter io(f);
+  SetRoutesFields(io, routes);
+}
+
+void ReadSetRoutes(RecordReader& f, TvCore& core) {
+  std::vector<StoredSetRoute> routes;
+  FieldReader io(f);
+  try {
+    SetRoutesFields(io, routes);
+  } catch (const EInOutError&) {
+    RestoreSetRoutes(core, routes, true);
+    throw;
+  }
+  RestoreSetRoutes(core, routes, false);
 }
 
 void WriteElementStates(RecordWriter& f, const TvCore& core) {

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Errors.h"
 #include "base/RecordFields.h"
 #include "base/xolvMisc.h"
 #include "client/model/TvCore.h"
@@ -172,6 +173,76 @@ void MarkAnnouncementTracks(TvCore& core, int version);
 
 // A signal is an end signal when some route ends at it.
 void MarkEndSignals(TvCore& core);
+
+// ---- The set routes of a saved game, as they stand in the file. Every element is named: a route
+// by its start signal's RijwegPunt and its NaarPunt, the rest by their own names.
+
+struct StoredRouteSection {
+  std::string naam;
+  bool onverwachtBezet = false;
+};
+
+struct StoredSetRoute {
+  std::string van;
+  std::string naar;
+  bool roz = false;
+  bool automatisch = false;
+  std::uint8_t toestand = 0;  // a RouteState
+  bool herroepen = false;
+  bool herroepWacht = false;
+  std::int32_t herroepTijd = 0;
+  std::vector<std::string> wissels;  // the points, sections and signals the route holds
+  std::vector<StoredRouteSection> secties;
+  std::vector<std::string> beginseinen;
+  std::vector<std::string> eindseinen;
+};
+
+// A count, then that many elements; a negative count is a damaged file.
+template <class Io, class Seq, class Fn>
+void SavedList(Io& io, Seq& items, const char* what, Fn fields) {
+  if constexpr (Io::kReading) {
+    const std::int32_t count = ReadInteger(io.Stream());
+    if (count < 0) {
+      throw EInOutError(std::string("Fout in opgeslagen spel: ongeldig aantal ") + what + " " +
+                        std::to_string(count) + ".");
+    }
+    for (std::int32_t i = 0; i < count; ++i) fields(items.emplace_back());
+  } else {
+    io.List(items, fields);
+  }
+}
+
+template <class Io, class R>
+void SetRouteFields(Io& io, R& r) {
+  io(r.van);
+  io(r.naar);
+  io(r.roz);
+  io(r.automatisch);
+  io(r.toestand);
+  io(r.herroepen);
+  io(r.herroepWacht);
+  io(r.herroepTijd);
+  SavedList(io, r.wissels, "wissels", [&](auto& naam) { io(naam); });
+  SavedList(io, r.secties, "secties", [&](auto& m) {
+    io(m.naam);
+    io(m.onverwachtBezet);
+  });
+  SavedList(io, r.beginseinen, "beginseinen", [&](auto& naam) { io(naam); });
+  SavedList(io, r.eindseinen, "eindseinen", [&](auto& naam) { io(naam); });
+}
+
+template <class Io, class Seq>
+void SetRoutesFields(Io& io, Seq& routes) {
+  SavedList(io, routes, "ingestelde rijwegen", [&](auto& r) { SetRouteFields(io, r); });
+}
+
+std::vector<StoredSetRoute> SetRoutesRecord(const TvCore& core);
+
+// Sets the stored routes in the model, in file order, and refuses the first one that is damaged or
+// names an element the model does not hold. With `cutShort` the file ended inside the last record:
+// that record is checked as far as the file gave it, so that a damage before the end is the one
+// reported; a name the end left empty is not looked up.
+void RestoreSetRoutes(TvCore& core, const std::vector<StoredSetRoute>& routes, bool cutShort);
 
 void WriteSetRoutes(RecordWriter& f, const TvCore& core);
 void ReadSetRoutes(RecordReader& f, TvCore& core);

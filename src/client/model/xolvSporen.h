@@ -31,6 +31,9 @@ struct TvWissel {
   bool Omgekeerd = false;
   std::uint8_t Stand = kUndetermined;
   std::uint8_t GevraagdeStand = kNoneCommanded;
+  // Position reports received so far: a throw that waits for its reply tells by it whether the
+  // railway reported the point meanwhile.
+  std::uint32_t PositionReports = 0;
   TvMeetpunt* Meetpunt = nullptr;
   TvActieveRijweg* Rijweg = nullptr;
   bool RijwegVerhinderd = false;

@@ -6,7 +6,10 @@
 #include <filesystem>
 #include <iterator>
 #include <limits>
+#include <utility>
 
+#include "base/RecordFields.h"
+#include "base/SavedGameVersion.h"
 #include "base/Words.h"
 #include "client/model/TvCore.h"
 
@@ -57,6 +60,35 @@ std::string TrackName(const std::string& punt) {
 
 std::string TwoDigits(std::int32_t value) {
   return PadString(std::to_string(value), 2, '0', false);
+}
+
+// The window's block of a saved game: per column its frames, each with its name and its plan.
+struct StoredFrame {
+  std::string titel;
+  StoredPlan plan;
+};
+
+struct StoredColumns {
+  std::vector<StoredFrame> links;
+  std::vector<StoredFrame> rechts;
+};
+
+template <class Io, class C>
+void ColumnsFields(Io& io, C& columns) {
+  auto frames = [&](auto& kolom) {
+    io.List(kolom, [&](auto& frame) {
+      io(frame.titel);
+      PlanFields(io, frame.plan);
+    });
+  };
+  frames(columns.links);
+  frames(columns.rechts);
+}
+
+void CheckColumns(const StoredColumns& columns) {
+  for (const auto* kolom : {&columns.links, &columns.rechts}) {
+    for (const StoredFrame& frame : *kolom) CheckSavedPlan(frame.plan);
+  }
 }
 
 }  // namespace
@@ -548,26 +580,33 @@ void ProcesplanVenster::Wissen() {
 }
 
 void ProcesplanVenster::Opslaan(RecordWriter& f) const {
-  for (const Frames* kolom : {&links_, &rechts_}) {
-    WriteInteger(f, static_cast<std::int32_t>(kolom->size()));
-    for (const auto& frame : *kolom) {
-      WriteString(f, frame->Titel());
-      frame->Plan().Opslaan(f);
-    }
+  StoredColumns columns;
+  for (const auto& [kolom, stored] :
+       {std::pair{&links_, &columns.links}, std::pair{&rechts_, &columns.rechts}}) {
+    for (const auto& frame : *kolom) stored->push_back({frame->Titel(), frame->Plan().Record()});
   }
+  FieldWriter io(f, kSavedGameVersion);
+  ColumnsFields(io, std::as_const(columns));
 }
 
 void ProcesplanVenster::Laden(RecordReader& f, int versie) {
   if (!core_) return;
+  StoredColumns columns;
+  FieldReader io(f, versie);
+  try {
+    ColumnsFields(io, columns);
+  } catch (const EInOutError&) {
+    CheckColumns(columns);
+    throw;
+  }
   Frames links;
   Frames rechts;
   std::size_t nummer = 0;
-  for (Frames* kolom : {&links, &rechts}) {
-    const std::int32_t aantal = ReadInteger(f);
-    for (std::int32_t i = 0; i < aantal; ++i) {
-      const std::string naam = ReadString(f);
-      kolom->push_back(MaakFrame(naam, nummer++));
-      kolom->back()->Plan().LadenUitSpel(f, versie);
+  for (const auto& [stored, kolom] :
+       {std::pair{&columns.links, &links}, std::pair{&columns.rechts, &rechts}}) {
+    for (const StoredFrame& frame : *stored) {
+      kolom->push_back(MaakFrame(frame.titel, nummer++));
+      kolom->back()->Plan().Restore(frame.plan);
     }
   }
   links_.swap(links);

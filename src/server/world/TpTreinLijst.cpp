@@ -4,144 +4,236 @@
 #include <cmath>
 #include <locale>
 #include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
 
+#include "base/RecordFields.h"
+#include "base/SavedGameVersion.h"
 #include "base/StoredEnum.h"
 #include "base/StoredRange.h"
+#include "server/world/DienstregelingBestand.h"
 #include "server/world/TpCore.h"
 #include "server/world/TpTrein.h"
 
 namespace xolvan {
 namespace {
 
-// Format version of saved games from which trains store KlaarGemeld.
-constexpr int kVersionWithReadyReport = 15;
+// A train as the saved game holds it. The authority to pass a signal at stop is stored without
+// its signal, so it is not taken back: the signaller gives it again.
+struct StoredTrain {
+  std::vector<TimetableWagon> wagons;
+  std::string treinnummer;
+  std::vector<TimetablePoint> rijplan;
+  bool heeftHuidigPunt = false;
+  TimetablePoint huidigPunt;
+  std::int32_t vroegsteVertrek = kNoTime;
+  bool klaarGemeld = false;
+  bool defect = false;
+  std::int32_t defectTot = 0;
+  bool stsGepasseerd = false;
+  bool stsAanwijzing = false;
+  bool rijdenOpZicht = false;
+  std::int32_t gereserveerd = -1;
+  double snelheid = 0;
+  std::string rail;
+  double positie = 0;
+  bool richting = false;
+  std::uint8_t toestand = 0;
+  std::int32_t vorigeVertraging = 0;
+  std::int32_t vertraging = 0;
+  std::int32_t baanSnelheid = -1;
+  std::int32_t seinLimiet = -1;
+  std::int32_t vorigeSeinLimiet = -1;
+  std::int32_t vorigeBaanSnelheid = -1;
+  double afstandSeinLimiet = 0;
+  double afstandBaanSnelheid = 0;
+  std::int32_t voorseinSnelheid = -1;
+  std::int32_t aankondigingSnelheid = -1;
+  std::int32_t stationSnelheid = -1;
+  bool opZicht = false;
+};
 
-void WriteTrain(RecordWriter& f, const TpTrein& t) {
-  WriteWagonList(f, t.Wagons);
-  WriteString(f, t.Treinnummer);
-  WritePlan(f, t.Rijplan, true);
-  WriteBoolean(f, t.HuidigPunt.has_value());
-  if (t.HuidigPunt) WritePlanPoint(f, *t.HuidigPunt, true);
-  WriteInteger(f, t.VroegsteVertrek);
-  WriteBoolean(f, t.KlaarGemeld);
-  WriteBoolean(f, t.Defect);
-  WriteInteger(f, t.DefectTot);
-  WriteBoolean(f, t.StsGepasseerd);
-  WriteBoolean(f, t.StsAanwijzing);
-  WriteBoolean(f, t.RijdenOpZicht);
-  WriteInteger(f, t.Gereserveerd);
-  WriteReal(f, t.Snelheid);
-  WriteString(f, t.Rail ? t.Rail->Naam : std::string());
-  WriteReal(f, t.Positie);
-  WriteBoolean(f, t.Richting != 0);
-  WriteByte(f, static_cast<std::uint8_t>(t.Toestand));
-  WriteInteger(f, t.VorigeVertraging);
-  WriteInteger(f, t.Vertraging);
-  WriteInteger(f, t.BaanSnelheid);
-  WriteInteger(f, t.SeinLimiet);
-  WriteInteger(f, t.VorigeSeinLimiet);
-  WriteInteger(f, t.VorigeBaanSnelheid);
-  WriteReal(f, t.AfstandSeinLimiet);
-  WriteReal(f, t.AfstandBaanSnelheid);
-  WriteInteger(f, t.VoorseinSnelheid);
-  WriteInteger(f, t.AankondigingSnelheid);
-  WriteInteger(f, t.StationSnelheid);
-  WriteBoolean(f, t.OpZicht);
+template <class Io, class T>
+void TrainFields(Io& io, T& t) {
+  WagonListFields(io, t.wagons);
+  io(t.treinnummer);
+  io.List(t.rijplan, [&](auto& p) { PlanPointFields(io, p, true); });
+  io(t.heeftHuidigPunt);
+  if (t.heeftHuidigPunt) PlanPointFields(io, t.huidigPunt, true);
+  io(t.vroegsteVertrek);
+  io.Since(15, t.klaarGemeld);  // the ready report came with version 15
+  io(t.defect);
+  io(t.defectTot);
+  io(t.stsGepasseerd);
+  io(t.stsAanwijzing);
+  io(t.rijdenOpZicht);
+  io(t.gereserveerd);
+  io(t.snelheid);
+  io(t.rail);
+  io(t.positie);
+  io(t.richting);
+  io(t.toestand);
+  io(t.vorigeVertraging);
+  io(t.vertraging);
+  io(t.baanSnelheid);
+  io(t.seinLimiet);
+  io(t.vorigeSeinLimiet);
+  io(t.vorigeBaanSnelheid);
+  io(t.afstandSeinLimiet);
+  io(t.afstandBaanSnelheid);
+  io(t.voorseinSnelheid);
+  io(t.aankondigingSnelheid);
+  io(t.stationSnelheid);
+  io(t.opZicht);
 }
 
-[[noreturn]] void Refuse(std::int32_t number, const char* what, const TpTrein& t) {
+template <class Io, class Seq>
+void TrainListFields(Io& io, Seq& trains) {
+  io.List(trains, [&](auto& t) { TrainFields(io, t); });
+}
+
+StoredTrain TrainRecord(const TpTrein& t) {
+  StoredTrain r;
+  r.wagons = WagonListRecord(t.Wagons);
+  r.treinnummer = t.Treinnummer;
+  for (const TpRijplanPunt& punt : t.Rijplan) r.rijplan.push_back(PlanPointRecord(punt));
+  r.heeftHuidigPunt = t.HuidigPunt.has_value();
+  if (t.HuidigPunt) r.huidigPunt = PlanPointRecord(*t.HuidigPunt);
+  r.vroegsteVertrek = t.VroegsteVertrek;
+  r.klaarGemeld = t.KlaarGemeld;
+  r.defect = t.Defect;
+  r.defectTot = t.DefectTot;
+  r.stsGepasseerd = t.StsGepasseerd;
+  r.stsAanwijzing = t.StsAanwijzing;
+  r.rijdenOpZicht = t.RijdenOpZicht;
+  r.gereserveerd = t.Gereserveerd;
+  r.snelheid = t.Snelheid;
+  r.rail = t.Rail ? t.Rail->Naam : std::string();
+  r.positie = t.Positie;
+  r.richting = t.Richting != 0;
+  r.toestand = static_cast<std::uint8_t>(t.Toestand);
+  r.vorigeVertraging = t.VorigeVertraging;
+  r.vertraging = t.Vertraging;
+  r.baanSnelheid = t.BaanSnelheid;
+  r.seinLimiet = t.SeinLimiet;
+  r.vorigeSeinLimiet = t.VorigeSeinLimiet;
+  r.vorigeBaanSnelheid = t.VorigeBaanSnelheid;
+  r.afstandSeinLimiet = t.AfstandSeinLimiet;
+  r.afstandBaanSnelheid = t.AfstandBaanSnelheid;
+  r.voorseinSnelheid = t.VoorseinSnelheid;
+  r.aankondigingSnelheid = t.AankondigingSnelheid;
+  r.stationSnelheid = t.StationSnelheid;
+  r.opZicht = t.OpZicht;
+  return r;
+}
+
+[[noreturn]] void Refuse(std::int32_t number, const char* what, const StoredTrain& t) {
   throw EInOutError("Fout in opgeslagen spel: ongeldige " + std::string(what) + " " +
-                    std::to_string(number) + " van trein " + t.Treinnummer + ".");
+                    std::to_string(number) + " van trein " + t.treinnummer + ".");
 }
 
-ClockValue StoredClock(std::int32_t number, const char* what, const TpTrein& t) {
+void CheckClock(std::int32_t number, const char* what, const StoredTrain& t) {
   if (!StoredClockValid(number)) Refuse(number, what, t);
-  return number;
 }
 
-std::int32_t StoredDelay(std::int32_t number, const TpTrein& t) {
+void CheckDelay(std::int32_t number, const StoredTrain& t) {
   if (!StoredDelayValid(number)) Refuse(number, "vertraging", t);
-  return number;
 }
 
 // How far past a rail's end the program itself may leave a train: one step of a crash at a rail
 // that ends in itself, at any speed a train reaches.
 constexpr double kPositionSlack = 100;
 
-[[noreturn]] void RefuseReal(double number, const char* what, const TpTrein& t) {
+[[noreturn]] void RefuseReal(double number, const char* what, const StoredTrain& t) {
   std::ostringstream text;
   text.imbue(std::locale::classic());
   text << number;
   throw EInOutError("Fout in opgeslagen spel: ongeldige " + std::string(what) + " " + text.str() +
-                    " van trein " + t.Treinnummer + ".");
+                    " van trein " + t.treinnummer + ".");
 }
 
 // Speeds and distances feed the motion sums of every step; a value that is not a number, or no
 // finite one, would spread through them.
-double StoredReal(double number, const char* what, const TpTrein& t) {
+void CheckReal(double number, const char* what, const StoredTrain& t) {
   if (!std::isfinite(number)) RefuseReal(number, what, t);
-  return number;
 }
 
-void CheckPlanPoint(const TpRijplanPunt& punt, const TpTrein& t) {
-  if (const std::optional<OutOfRange> bad = PlanPointOutOfRange(PlanPointRecord(punt))) {
+void CheckPlanPoint(const TimetablePoint& punt, const StoredTrain& t) {
+  if (const std::optional<OutOfRange> bad = PlanPointOutOfRange(punt)) {
     Refuse(bad->value, bad->what, t);
   }
 }
 
-// Reads one train record into `t`; returns the stored rail name. Missing wagon types are added to
+// Refuses the first value in file order that the program could not run with. A record cut short
+// by the end of the file still has the values it got before the end; the others stand at valid
+// ones.
+void CheckTrain(const StoredTrain& t, const TpCore& core) {
+  for (const TimetablePoint& punt : t.rijplan) CheckPlanPoint(punt, t);
+  if (t.heeftHuidigPunt) CheckPlanPoint(t.huidigPunt, t);
+  CheckClock(t.vroegsteVertrek, "vertrektijd", t);
+  CheckClock(t.defectTot, "hersteltijd", t);
+  CheckReal(t.snelheid, "snelheid", t);
+  if (t.snelheid < 0) RefuseReal(t.snelheid, "snelheid", t);
+  CheckReal(t.positie, "positie", t);
+  const TpRail* rail = core.ZoekRail(t.rail);
+  if (rail && (t.positie < -kPositionSlack || t.positie > rail->Lengte + kPositionSlack)) {
+    RefuseReal(t.positie, "positie", t);
+  }
+  if (!EnumFromNumber(t.toestand, TrainState::OutOfService)) Refuse(t.toestand, "toestand", t);
+  CheckDelay(t.vorigeVertraging, t);
+  CheckDelay(t.vertraging, t);
+  CheckReal(t.afstandSeinLimiet, "afstand sinds seinlimiet", t);
+  CheckReal(t.afstandBaanSnelheid, "afstand sinds baansnelheid", t);
+}
+
+void CheckTrains(const std::vector<StoredTrain>& trains, const TpCore& core) {
+  for (const StoredTrain& t : trains) CheckTrain(t, core);
+}
+
+// The units of the types the loaded files hold; the names of the others are added to
 // `missingTypes`.
-std::string ReadTrain(RecordReader& f, const TpCore& core, int versie, TpTrein& t,
-                      std::string& missingTypes) {
+TpWagonLijst WagonsFromRecord(const StoredTrain& r, const TpCore& core, std::string& missingTypes) {
+  TpWagonLijst wagons;
   try {
-    ReadWagonList(f, core.MaterieelFiles, t.Wagons);
+    WagonListFromRecord(r.wagons, core.MaterieelFiles, wagons);
   } catch (const ETreinWarning& w) {
     constexpr std::string_view kPrefix = "Kon wagontype niet vinden: ";
     if (!missingTypes.empty()) missingTypes += ", ";
     missingTypes += std::string_view(w.what()).substr(kPrefix.size());
   }
-  t.Treinnummer = ReadString(f);
-  ReadPlan(f, true, t.Rijplan);
-  if (ReadBoolean(f)) t.HuidigPunt = ReadPlanPoint(f, true);
-  for (const TpRijplanPunt& punt : t.Rijplan) CheckPlanPoint(punt, t);
-  if (t.HuidigPunt) CheckPlanPoint(*t.HuidigPunt, t);
-  t.VroegsteVertrek = StoredClock(ReadInteger(f), "vertrektijd", t);
-  if (versie >= kVersionWithReadyReport) t.KlaarGemeld = ReadBoolean(f);
-  t.Defect = ReadBoolean(f);
-  t.DefectTot = StoredClock(ReadInteger(f), "hersteltijd", t);
-  t.StsGepasseerd = ReadBoolean(f);
-  // An authority names its signal, which the record does not hold; the signaller gives it again.
-  ReadBoolean(f);
-  t.RijdenOpZicht = ReadBoolean(f);
-  t.Gereserveerd = ReadInteger(f);
-  t.Snelheid = StoredReal(ReadReal(f), "snelheid", t);
-  if (t.Snelheid < 0) RefuseReal(t.Snelheid, "snelheid", t);
-  std::string railName = ReadString(f);
-  t.Rail = core.ZoekRail(railName);
-  t.Positie = StoredReal(ReadReal(f), "positie", t);
-  if (t.Rail && (t.Positie < -kPositionSlack || t.Positie > t.Rail->Lengte + kPositionSlack)) {
-    RefuseReal(t.Positie, "positie", t);
-  }
-  t.Richting = ReadBoolean(f) ? 1 : 0;
-  const std::uint8_t toestand = ReadByte(f);
-  if (const std::optional<TrainState> state = EnumFromNumber(toestand, TrainState::OutOfService)) {
-    t.Toestand = *state;
-  } else {
-    Refuse(toestand, "toestand", t);
-  }
-  t.VorigeVertraging = StoredDelay(ReadInteger(f), t);
-  t.Vertraging = StoredDelay(ReadInteger(f), t);
-  t.BaanSnelheid = ReadInteger(f);
-  t.SeinLimiet = ReadInteger(f);
-  t.VorigeSeinLimiet = ReadInteger(f);
-  t.VorigeBaanSnelheid = ReadInteger(f);
-  t.AfstandSeinLimiet = StoredReal(ReadReal(f), "afstand sinds seinlimiet", t);
-  t.AfstandBaanSnelheid = StoredReal(ReadReal(f), "afstand sinds baansnelheid", t);
-  t.VoorseinSnelheid = ReadInteger(f);
-  t.AankondigingSnelheid = ReadInteger(f);
-  t.StationSnelheid = ReadInteger(f);
-  t.OpZicht = ReadBoolean(f);
-  return railName;
+  return wagons;
+}
+
+// Fills `t`, all but its units, from a checked record.
+void TrainFromRecord(const StoredTrain& r, const TpCore& core, TpTrein& t) {
+  t.Treinnummer = r.treinnummer;
+  for (const TimetablePoint& punt : r.rijplan) t.Rijplan.push_back(PlanPointFromRecord(punt));
+  if (r.heeftHuidigPunt) t.HuidigPunt = PlanPointFromRecord(r.huidigPunt);
+  t.VroegsteVertrek = r.vroegsteVertrek;
+  t.KlaarGemeld = r.klaarGemeld;
+  t.Defect = r.defect;
+  t.DefectTot = r.defectTot;
+  t.StsGepasseerd = r.stsGepasseerd;
+  t.RijdenOpZicht = r.rijdenOpZicht;
+  t.Gereserveerd = r.gereserveerd;
+  t.Snelheid = r.snelheid;
+  t.Rail = core.ZoekRail(r.rail);
+  t.Positie = r.positie;
+  t.Richting = r.richting ? 1 : 0;
+  t.Toestand = static_cast<TrainState>(r.toestand);
+  t.VorigeVertraging = r.vorigeVertraging;
+  t.Vertraging = r.vertraging;
+  t.BaanSnelheid = r.baanSnelheid;
+  t.SeinLimiet = r.seinLimiet;
+  t.VorigeSeinLimiet = r.vorigeSeinLimiet;
+  t.VorigeBaanSnelheid = r.vorigeBaanSnelheid;
+  t.AfstandSeinLimiet = r.afstandSeinLimiet;
+  t.AfstandBaanSnelheid = r.afstandBaanSnelheid;
+  t.VoorseinSnelheid = r.voorseinSnelheid;
+  t.AankondigingSnelheid = r.aankondigingSnelheid;
+  t.StationSnelheid = r.stationSnelheid;
+  t.OpZicht = r.opZicht;
 }
 
 }  // namespace
@@ -190,34 +282,38 @@ void TpCore::ClearTimetableAndTrains() {
 }
 
 void WriteTrainList(RecordWriter& f, const TpCore& core) {
-  std::int32_t count = 0;
-  for (const TpTrein& t : core.Treinen) count += t.Verwijderd ? 0 : 1;
-  WriteInteger(f, count);
+  std::vector<StoredTrain> trains;
   for (const TpTrein& t : core.Treinen) {
-    if (!t.Verwijderd) WriteTrain(f, t);
+    if (!t.Verwijderd) trains.push_back(TrainRecord(t));
   }
+  FieldWriter io(f, kSavedGameVersion);
+  TrainListFields(io, std::as_const(trains));
 }
 
 void ReadTrainList(RecordReader& f, TpCore& core, int versie) {
-  const std::size_t before = core.Treinen.size();
+  std::vector<StoredTrain> trains;
+  FieldReader io(f, versie);
+  try {
+    TrainListFields(io, trains);
+  } catch (const EInOutError&) {
+    CheckTrains(trains, core);
+    throw;
+  }
+  CheckTrains(trains, core);
+
   std::string missingTypes;
   std::string dropped;
-  try {
-    const std::int32_t count = ReadInteger(f);
-    for (std::int32_t i = 0; i < count; ++i) {
-      TpTrein& t = core.Treinen.emplace_back();
-      const std::string railName = ReadTrain(f, core, versie, t, missingTypes);
-      if (t.Rail == nullptr) {
-        // The train engine cannot move a train that stands nowhere.
-        dropped += "Trein " + t.Treinnummer + " is weggelaten, want spoor " + railName +
-                   " bestaat niet.\r\n";
-        core.Treinen.pop_back();
-      }
+  for (const StoredTrain& stored : trains) {
+    TpWagonLijst wagons = WagonsFromRecord(stored, core, missingTypes);
+    if (!core.ZoekRail(stored.rail)) {
+      // The train engine cannot move a train that stands nowhere.
+      dropped += "Trein " + stored.treinnummer + " is weggelaten, want spoor " + stored.rail +
+                 " bestaat niet.\r\n";
+      continue;
     }
-  } catch (...) {
-    // No half-read train is left behind.
-    core.Treinen.resize(before);
-    throw;
+    TpTrein& t = core.Treinen.emplace_back();
+    t.Wagons = std::move(wagons);
+    TrainFromRecord(stored, core, t);
   }
   if (missingTypes.empty() && dropped.empty()) return;
   std::string message;

@@ -91,6 +91,35 @@ TEST(RijwegCommando, RefusalByTheServerIsLogged) {
   EXPECT_EQ(baan.w1.GevraagdeStand, kStraight);
 }
 
+TEST(RijwegCommando, RefusedThrowKeepsWhatWasReportedWhileItWaited) {
+  struct Case {
+    const char* name;
+    const char* reportedDuringWait;  // empty: nothing
+    std::uint8_t stand;
+    RouteState routeOverThePoint;
+  };
+  const Case cases[] = {
+      {"nothing reported: the old position stands", "", kStraight, RouteState::Cleared},
+      {"reported undetermined: the failure stands", "w:W1,u", kUndetermined, RouteState::Requested},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RijwegBaan baan;
+    baan.refusals["w:W1,a"] = "could not change point";
+    baan.duringCommand = [&](const std::string& sent) {
+      if (sent == "w:W1,a" && *c.reportedDuringWait) baan.Report(c.reportedDuringWait);
+    };
+    baan.Type("ib W1");
+    baan.duringCommand = nullptr;
+    EXPECT_EQ(baan.w1.GevraagdeStand, kStraight);
+    EXPECT_EQ(baan.w1.Stand, c.stand);
+    baan.Type("n 402 404");
+    baan.Seconds(1);
+    ASSERT_NE(baan.SetRoute(baan.r402_404), nullptr);
+    EXPECT_EQ(baan.SetRoute(baan.r402_404)->Toestand, c.routeOverThePoint);
+  }
+}
+
 TEST(Rijweg, NormalRouteSetsPointsLocksClearsAndReleasesBehindTheTrain) {
   RijwegBaan baan;
   ThrowW1Diverging(baan);
@@ -629,6 +658,72 @@ TEST(RijwegOpslag, SavedStateRestoresRoutesAndCellMarks) {
   EXPECT_EQ(loaded.s1.RijwegVan, route);
   EXPECT_EQ(loaded.m2.Rijweg, route);
   EXPECT_EQ(leeg.Gleisplan->GetCell(0, 0)->Track()->RouteTak, kFallingBranch);
+}
+
+// The route logic's part of a saved game, written from `saved` and read into `loaded`.
+void SaveAndLoad(RijwegBaan& saved, RijwegBaan& loaded) {
+  RecordWriter w;
+  saved.logic.ToestandOpslaan(w);
+  RecordReader f(w.Bytes());
+  loaded.logic.ToestandLaden(f);
+  ASSERT_TRUE(f.AtEnd());
+}
+
+TEST(RijwegOpslag, LoadedRoutesTellWhatTheirStartSignalsWereCommanded) {
+  struct Case {
+    const char* name;
+    const char* typed;
+    const char* then;  // a report, or a typed command when it starts with "h"
+    const char* command;
+  };
+  const Case cases[] = {
+      {"cleared", "n 402 404", "", "g"},
+      {"cleared on sight: the signal flashes", "roz 402 404", "", "gk"},
+      {"passed: commanded to stop", "n 402 404", "m:M1,b,", "r"},
+      {"cancel begun: commanded to stop", "n 402 404", "h S1", "r"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RijwegBaan saved;
+    saved.Type(c.typed);
+    saved.Seconds(1);
+    const std::string then = c.then;
+    if (then.starts_with("h")) {
+      saved.Type(then);
+    } else if (!then.empty()) {
+      saved.Report(then);
+    }
+    ASSERT_EQ(saved.s1.Opdracht, c.command);
+    ASSERT_EQ(saved.SetRouteCount(), 1u);
+
+    RijwegBaan loaded;
+    SaveAndLoad(saved, loaded);
+    EXPECT_EQ(loaded.s1.Opdracht, c.command);
+    EXPECT_EQ(loaded.s2.Opdracht, "");
+  }
+}
+
+TEST(RijwegOpslag, RouteIntoASignalCommandedToStopWaitsForItsAspectAfterLoading) {
+  RijwegBaan saved;
+  saved.Type("n 404 406");
+  saved.Seconds(1);
+  saved.Report("s:S2,g");
+  saved.Report("m:M3,b,");  // the train passes S2, which is commanded to stop
+  ASSERT_EQ(saved.s2.Opdracht, "r");
+
+  RijwegBaan loaded;
+  loaded.Report("s:S2,g");  // the railway has not shown the stop aspect yet
+  SaveAndLoad(saved, loaded);
+  loaded.TakeCommands();
+  loaded.Type("n 402 404");
+  loaded.Seconds(1);
+  ASSERT_NE(loaded.SetRoute(loaded.r402_404), nullptr);
+  EXPECT_EQ(loaded.SetRoute(loaded.r402_404)->Toestand, RouteState::Locked);
+  EXPECT_TRUE(loaded.TakeCommands().empty());
+  loaded.Report("s:S2,r");
+  loaded.Seconds(1);
+  EXPECT_EQ(loaded.SetRoute(loaded.r402_404)->Toestand, RouteState::Cleared);
+  EXPECT_EQ(loaded.TakeCommands(), Lines{"s:S1,g"});
 }
 
 }  // namespace
