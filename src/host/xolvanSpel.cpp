@@ -221,7 +221,7 @@ bool TxolvanMain::LoadSavedGame(const std::string& path) {
     previous->klokGezet = KlokGezet;
     previous->gestart = Gestart;
     previous->scenarioToegepast = ScenarioToegepast;
-    previous->sterTeller = SterTeller;
+    previous->sterTeller = server_->Core().SterTeller;
   }
   ResetGame();
   try {
@@ -253,7 +253,7 @@ void TxolvanMain::RestoreGame(const Snapshot& snapshot) {
     return;
   }
   KlokGezet = snapshot.klokGezet;
-  SterTeller = snapshot.sterTeller;
+  server_->Core().SterTeller = snapshot.sterTeller;
   SpelBezig = true;
   if (snapshot.scenarioToegepast) ApplyScenario(false);
   if (snapshot.gestart) {
