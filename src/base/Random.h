@@ -1,29 +1,50 @@
 #pragma once
-// The one pseudo-random generator of the whole simulation, uniform on [0, 1). It is seeded from
-// the system clock when a game starts, unless a fixed seed was given for a reproducible run.
+// The pseudo-random generator of one game, uniform on [0, 1). Each railway world owns one, so a
+// world loaded beside the running one draws nothing from the running game. It is seeded from the
+// system clock when a game starts, unless a fixed seed was given for a reproducible run.
 
 #include <cstdint>
+#include <deque>
+#include <random>
 #include <vector>
 
 namespace xolvan {
 
-double Random();
-// A whole number in [0, n) for n > 0.
-int RandomInt(int n);
+class RandomGenerator {
+ public:
+  RandomGenerator() = default;
+  RandomGenerator(const RandomGenerator&) = delete;
+  RandomGenerator& operator=(const RandomGenerator&) = delete;
 
-void SeedRandom(std::uint64_t seed);
+  double Draw();
+  // A whole number in [0, n) for n > 0.
+  int DrawInt(int n);
+  void Seed(std::uint64_t seed);
+
+ private:
+  friend class ScriptedRandom;
+
+  // A world that has not started a game yet draws from this seed, so that the draws it makes
+  // before its game is seeded are the same in every run.
+  std::mt19937_64 engine_{0x5eed};
+  std::deque<double> script_;  // values a test has put in front of the engine
+};
+
 // A seed taken from the system clock, for a game without a fixed seed; the game notes it so that
 // it can be replayed.
 std::uint64_t ClockSeed();
 
-// For tests: while an instance lives, Random() returns the given values in order, and after them
-// continues with the generator.
+// For tests: while an instance lives, the generator's draws are the given values in order, and
+// after them continue with its engine.
 class ScriptedRandom {
  public:
-  explicit ScriptedRandom(std::vector<double> values);
+  ScriptedRandom(RandomGenerator& generator, std::vector<double> values);
   ~ScriptedRandom();
   ScriptedRandom(const ScriptedRandom&) = delete;
   ScriptedRandom& operator=(const ScriptedRandom&) = delete;
+
+ private:
+  RandomGenerator& generator_;
 };
 
 }  // namespace xolvan

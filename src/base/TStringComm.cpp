@@ -5,17 +5,25 @@
 
 namespace xolvan {
 
-// The failure is told after the delivery: a reply or event must never be lost to the log, and the
-// handler may itself send messages.
 void TStringComm::SendToServer(const std::string& message) {
-  const bool logged = !logging_ || LogLine(": >", message);
-  if (OnServerReceive) OnServerReceive(message);
-  if (!logged) ReportLogFailure();
+  Deliver(OnServerReceive, ": >", message);
 }
 
 void TStringComm::SendToClient(const std::string& message) {
-  const bool logged = !logging_ || LogLine(": <", message);
-  if (OnClientReceive) OnClientReceive(message);
+  Deliver(OnClientReceive, ": <", message);
+}
+
+// The failure is told after the delivery: a reply or event must never be lost to the log, and the
+// handler may itself send messages. A refused command or a failed step leaves the handler as an
+// exception; the failure is told then too, or nobody would learn that logging has stopped.
+void TStringComm::Deliver(const Handler& receiver, const char* marker, const std::string& message) {
+  const bool logged = !logging_ || LogLine(marker, message);
+  try {
+    if (receiver) receiver(message);
+  } catch (...) {
+    if (!logged) ReportLogFailure();
+    throw;
+  }
   if (!logged) ReportLogFailure();
 }
 

@@ -33,6 +33,9 @@ class TStringComm {
   bool Logging() const { return logging_; }
 
  private:
+  // Logs the line, hands it to the receiver and tells a failed log write, however the receiver
+  // ends.
+  void Deliver(const Handler& receiver, const char* marker, const std::string& message);
   // False when the line could not be written; logging has then stopped.
   bool LogLine(const char* marker, const std::string& message);
   void ReportLogFailure();

@@ -85,8 +85,8 @@ std::int64_t RoundHalfEven(double x) {
   return static_cast<std::int64_t>(r);
 }
 
-ClockValue RandomClockFromNow(double minMinutes, double maxMinutes) {
-  const double r = Random();
+ClockValue RandomClockFromNow(RandomGenerator& toeval, double minMinutes, double maxMinutes) {
+  const double r = toeval.Draw();
   return static_cast<ClockValue>(RoundHalfEven(minMinutes * 60) + SimClock() +
                                  RoundHalfEven(r * (maxMinutes - minMinutes) * 60));
 }

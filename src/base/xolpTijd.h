@@ -10,6 +10,8 @@
 
 namespace xolvan {
 
+class RandomGenerator;
+
 using ClockValue = std::int32_t;
 inline constexpr ClockValue kNoTime = -1;
 
@@ -34,8 +36,8 @@ ClockValue SimClock();
 void SetSimClock(ClockValue t);
 bool ClockReached(ClockValue t);
 
-// A time between now + minMinutes and now + maxMinutes, drawn from the shared random generator.
-ClockValue RandomClockFromNow(double minMinutes, double maxMinutes);
+// A time between now + minMinutes and now + maxMinutes, drawn from the game's generator.
+ClockValue RandomClockFromNow(RandomGenerator& toeval, double minMinutes, double maxMinutes);
 
 // s extended with ch (on the right when atRight) up to `length` characters; longer s unchanged.
 std::string PadString(std::string_view s, std::size_t length, char ch, bool atRight);

@@ -157,7 +157,7 @@ void TxolvanMain::StartGame() {
   if (loaded) core.TickTeller = tickTeller;
   client_.Logica().NietGestart = false;
   const std::uint64_t zaad = NextSeed();
-  SeedRandom(zaad);
+  server_->Core().Toeval.Seed(zaad);
   NoteSeed(zaad);
   if (opname_.startTijd == kNoTime) opname_.startTijd = SimClock();
   std::size_t plan = 0;
@@ -296,7 +296,7 @@ void TxolvanMain::ResetClock() {
   // ended at, or the same files would make another game after an earlier one.
   SetSimClock(0);
   // Likewise the star numbers of trains the describer does not know start again at 1.
-  SterTeller = 1;
+  if (server_) server_->Core().SterTeller = 1;
   view_.SetClockLabel("00:00");
 }
 

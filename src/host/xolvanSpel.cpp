@@ -3,6 +3,7 @@
 
 #include <cctype>
 
+#include "base/SavedGameVersion.h"
 #include "base/StoredRange.h"
 #include "client/diagram/DiagramFile.h"
 #include "client/model/InterlockingFile.h"
@@ -18,7 +19,6 @@ namespace xolvan {
 namespace {
 
 constexpr const char* kSaveMagic = "XOLVANSAVE.";
-constexpr int kSaveVersion = 15;
 constexpr const char* kOpenFailed = "Fout bij openen bestand.";
 constexpr const char* kWrongType = "Ongeldig bestandstype.";
 
@@ -32,7 +32,7 @@ int SavedGameVersion(const std::string& magic) {
     if (!std::isdigit(static_cast<unsigned char>(c))) return 0;
   }
   const int versie = std::stoi(number);
-  return versie >= 12 && versie <= kSaveVersion ? versie : 0;
+  return versie >= 12 && versie <= kSavedGameVersion ? versie : 0;
 }
 
 // Shows the busy cursor for as long as it lives.
@@ -76,7 +76,7 @@ bool TxolvanMain::Refuse(const std::string& text) {
 
 void TxolvanMain::WriteGame(RecordWriter& f) const {
   const TpCore& core = server_->Core();
-  WriteString(f, kSaveMagic + std::to_string(kSaveVersion));
+  WriteString(f, kSaveMagic + std::to_string(kSavedGameVersion));
   WriteString(f, core.SimNaam);
   WriteString(f, core.SimVersie);
   core.DienstregelingSchrijven(f, true);
@@ -174,7 +174,7 @@ bool TxolvanMain::LoadSavedGame(const std::string& path) {
     previous->klokGezet = klokGezet_;
     previous->phase = phase_;
     previous->scenarioToegepast = scenario_.toegepast;
-    previous->sterTeller = SterTeller;
+    previous->sterTeller = server_->Core().SterTeller;
   }
   ResetGame();
   try {
@@ -194,7 +194,7 @@ void TxolvanMain::RestoreGame(const Snapshot& snapshot) {
   RecordReader f(snapshot.bytes.Bytes());
   try {
     for (int i = 0; i < 3; ++i) ReadString(f);
-    ReadGameBody(f, kSaveVersion);
+    ReadGameBody(f, kSavedGameVersion);
   } catch (const std::exception& e) {
     // The game could not be put back (its rolling stock went missing meanwhile): start afresh.
     gebruiker_.ShowError("Fout", e.what());
@@ -206,7 +206,7 @@ void TxolvanMain::RestoreGame(const Snapshot& snapshot) {
     return;
   }
   klokGezet_ = snapshot.klokGezet;
-  SterTeller = snapshot.sterTeller;
+  server_->Core().SterTeller = snapshot.sterTeller;
   SetPhase(GameState::Prepared);
   if (snapshot.scenarioToegepast) ApplyScenario(false);
   if (IsStarted(snapshot.phase)) {

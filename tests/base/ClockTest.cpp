@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <vector>
+
 #include "base/MsgFields.h"
 #include "base/Random.h"
 #include "base/xolpTijd.h"
@@ -42,15 +45,16 @@ TEST(Clock, ReachedAtExactlyTheTime) {
 
 TEST(Clock, RandomTimeRoundsEachPartHalfToEven) {
   SetSimClock(1000);
+  RandomGenerator toeval;
   {
     // 7.5 s rounds to 8 and 22.5 s to 22, in either part of the sum.
-    ScriptedRandom script({0.0625, 0.1875, 0.0});
-    EXPECT_EQ(RandomClockFromNow(0.375, 2.375), 1000 + 22 + 8);
-    EXPECT_EQ(RandomClockFromNow(0.125, 2.125), 1000 + 8 + 22);
-    EXPECT_EQ(RandomClockFromNow(2, 4), 1000 + 120);
+    ScriptedRandom script(toeval, {0.0625, 0.1875, 0.0});
+    EXPECT_EQ(RandomClockFromNow(toeval, 0.375, 2.375), 1000 + 22 + 8);
+    EXPECT_EQ(RandomClockFromNow(toeval, 0.125, 2.125), 1000 + 8 + 22);
+    EXPECT_EQ(RandomClockFromNow(toeval, 2, 4), 1000 + 120);
   }
   for (int i = 0; i < 200; ++i) {
-    const ClockValue t = RandomClockFromNow(1.0 / 60, 1.0 / 3);
+    const ClockValue t = RandomClockFromNow(toeval, 1.0 / 60, 1.0 / 3);
     EXPECT_GE(t, 1001);
     EXPECT_LE(t, 1020);
   }
@@ -67,14 +71,54 @@ TEST(Clock, RoundHalfEven) {
 }
 
 TEST(Random, SeededRunsRepeatAndStayBelowOne) {
-  SeedRandom(42);
+  RandomGenerator toeval;
+  toeval.Seed(42);
   std::vector<double> first;
-  for (int i = 0; i < 1000; ++i) first.push_back(Random());
-  SeedRandom(42);
+  for (int i = 0; i < 1000; ++i) first.push_back(toeval.Draw());
+  toeval.Seed(42);
   for (double v : first) {
-    EXPECT_EQ(Random(), v);
+    EXPECT_EQ(toeval.Draw(), v);
     EXPECT_GE(v, 0.0);
     EXPECT_LT(v, 1.0);
+  }
+}
+
+// Records and console cases replay a game from its seed: the draws for a seed never change.
+TEST(Random, DrawsTheSameSequenceForTheSameSeedAsEver) {
+  struct Case {
+    const char* name;
+    std::optional<std::uint64_t> seed;
+    std::vector<double> draws;
+  };
+  const Case cases[] = {
+      {"not seeded yet",
+       std::nullopt,
+       {0x1.c271be2ef4ba8p-1, 0x1.4b044f345c238p-2, 0x1.d2fdbca73c8dcp-3}},
+      {"seed 42", 42, {0x1.82a3befaddcbcp-1, 0x1.472f1f73724ap-1, 0x1.81192cfe1cbcfp-1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RandomGenerator toeval;
+    if (c.seed) toeval.Seed(*c.seed);
+    for (double expected : c.draws) EXPECT_EQ(toeval.Draw(), expected);
+  }
+}
+
+TEST(Random, AScriptGoesBeforeItsOwnGeneratorOnly) {
+  RandomGenerator scripted;
+  RandomGenerator other;
+  RandomGenerator reference;
+  {
+    ScriptedRandom script(scripted, {0.25, 0.75, 0.5});
+    EXPECT_EQ(scripted.Draw(), 0.25);
+    EXPECT_EQ(other.Draw(), reference.Draw());
+    EXPECT_EQ(scripted.DrawInt(4), 3);
+  }
+  EXPECT_EQ(scripted.Draw(), 0x1.c271be2ef4ba8p-1) << "unused values end with the script";
+  {
+    ScriptedRandom script(scripted, {0.5});
+    EXPECT_EQ(scripted.Draw(), 0.5);
+    EXPECT_EQ(scripted.Draw(), 0x1.4b044f345c238p-2) << "the engine after the script";
   }
 }
 

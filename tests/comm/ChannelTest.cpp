@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Errors.h"
 #include "base/MsgFields.h"
 #include "base/TStringComm.h"
 #include "base/xolpTijd.h"
@@ -171,6 +172,33 @@ TEST(Channel, AFailedLogWriteIsToldOnceAndEveryMessageIsStillDelivered) {
   EXPECT_EQ(failures, (std::vector<std::string>{
                           "Fout bij schrijven naar het berichtenlogboek /dev/full; er wordt niet "
                           "meer gelogd."}));
+}
+
+TEST(Channel, AFailedLogWriteIsToldOnceAlsoWhenTheDeliveryThrows) {
+  struct Case {
+    const char* name;
+    void (TStringComm::*send)(const std::string&);
+    TStringComm::Handler TStringComm::*receiver;
+  };
+  const Case cases[] = {
+      {"command to the server", &TStringComm::SendToServer, &TStringComm::OnServerReceive},
+      {"report to the client", &TStringComm::SendToClient, &TStringComm::OnClientReceive},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TStringComm comm("/dev/full");
+    std::vector<std::string> failures;
+    comm.OnLogFailure = [&failures](const std::string& text) { failures.push_back(text); };
+    comm.*c.receiver = [](const std::string&) { throw EXolvanError("geweigerd"); };
+    comm.SetLog(true);
+
+    EXPECT_THROW((comm.*c.send)("w:12,a"), EXolvanError);
+    EXPECT_THROW((comm.*c.send)("w:12,p"), EXolvanError);
+    EXPECT_FALSE(comm.Logging());
+    EXPECT_EQ(failures, (std::vector<std::string>{
+                            "Fout bij schrijven naar het berichtenlogboek /dev/full; er wordt "
+                            "niet meer gelogd."}));
+  }
 }
 
 }  // namespace

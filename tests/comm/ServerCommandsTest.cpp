@@ -70,7 +70,7 @@ TEST(ServerCommands, RefusesWithTheReasonOfEachCase) {
 TEST(ServerCommands, ThrowsAPointAndReportsItsEndPositionWhenTheMovementEnds) {
   ServerWorld w;
   // Movement of 3 + round(3 * 0.4) = 4 seconds; no failure drawn.
-  ScriptedRandom draws(Draws({0.4, 0.9}));
+  ScriptedRandom draws(w.core.Toeval, Draws({0.4, 0.9}));
   EXPECT_EQ(w.Command("w:P1,a"), Lines{"ok"});
   TpWissel& point = *w.core.ZoekWissel("P1");
   EXPECT_EQ(point.Stand, PointPosition::Moving);

@@ -7,8 +7,8 @@
 //   section) diverges to r4's far end.
 //   r5 and r9: rails outside every detector section; level crossing OW1; signal B is a speed sign.
 //
-// Random waits are forced with ScriptedRandom(Draws({...})): the given draws first, then mid-range
-// ones, so that the core step's own draws never strike a failure.
+// Random waits are forced with ScriptedRandom(core.Toeval, Draws({...})): the given draws first,
+// then mid-range ones, so that the core step's own draws never strike a failure.
 
 #include <gtest/gtest.h>
 

@@ -311,15 +311,15 @@ TEST_F(OpnameHostTest, TheSeedOfEveryStartIsReplayed) {
 // no game; a damaged saved game puts the game in progress back with its numbering where it was.
 TEST_F(OpnameHostTest, ANewGameNumbersUnknownTrainsFromOne) {
   StartGame();
-  SterTeller = 7;
+  Core().SterTeller = 7;
   std::vector<std::uint8_t> damaged = SavedBytes();
   damaged.resize(damaged.size() / 2);
   WriteAllBytes(dir.File("kapot.xvo"), damaged);
   EXPECT_FALSE(OpenSavedGame(host, dir.File("kapot.xvo")));
-  EXPECT_EQ(SterTeller, 7);
+  EXPECT_EQ(host.Core()->SterTeller, 7);
   host.Execute(CommandoSoort::Afbreken);
   ASSERT_FALSE(host.Gestart());
-  EXPECT_EQ(SterTeller, 1);
+  EXPECT_EQ(host.Core()->SterTeller, 1);
 }
 
 // The replay can begin before any simulation is loaded: the record names the files it loads.

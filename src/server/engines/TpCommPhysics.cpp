@@ -6,8 +6,8 @@
 namespace xolvan {
 namespace {
 
-ClockValue SecondsFromNow(int least, int most) {
-  return RandomClockFromNow(least / 60.0, most / 60.0);
+ClockValue SecondsFromNow(RandomGenerator& toeval, int least, int most) {
+  return RandomClockFromNow(toeval, least / 60.0, most / 60.0);
 }
 
 }  // namespace
@@ -60,7 +60,7 @@ void TpCommPhysics::Actie(TpTelefoongesprek& gesprek) {
       break;
     case CallState::Answering:
       send.MeldOpnemen(gesprek.Beller);
-      gesprek.Tijd = SecondsFromNow(1, 4);
+      gesprek.Tijd = SecondsFromNow(core_.Toeval, 1, 4);
       gesprek.Toestand = CallState::Connected;
       break;
     case CallState::Speaking:
@@ -92,7 +92,7 @@ void TpCommPhysics::Actie(TpTelefoongesprek& gesprek) {
 
 void TpCommPhysics::Opnemen(TpTelefoongesprek& gesprek) {
   if (gesprek.Toestand != CallState::Ringing) return;
-  gesprek.Tijd = SecondsFromNow(1, 4);
+  gesprek.Tijd = SecondsFromNow(core_.Toeval, 1, 4);
   gesprek.Toestand = CallState::Connected;
 }
 
@@ -103,7 +103,7 @@ void TpCommPhysics::Ophangen(TpTelefoongesprek& gesprek) {
     case CallState::Speaking:
     case CallState::AwaitingAnswer:
       if (gesprek.Aandringen) {
-        gesprek.Tijd = SecondsFromNow(5, 8);
+        gesprek.Tijd = SecondsFromNow(core_.Toeval, 5, 8);
         gesprek.Toestand = CallState::WillCall;
       } else {
         gesprek.Toestand = CallState::Finished;
@@ -120,7 +120,7 @@ void TpCommPhysics::Ophangen(TpTelefoongesprek& gesprek) {
 }
 
 void TpCommPhysics::AntwoordOntvangen(TpTelefoongesprek& gesprek) {
-  gesprek.Tijd = SecondsFromNow(1, 10);
+  gesprek.Tijd = SecondsFromNow(core_.Toeval, 1, 10);
   gesprek.Toestand = CallState::AboutToReply;
 }
 

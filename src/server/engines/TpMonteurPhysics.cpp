@@ -32,7 +32,7 @@ TpMonteurPhysics::TpMonteurPhysics(TpCore& core) : core_(core) {
 bool TpMonteurPhysics::OpdrachtGeven(TpMonteur& monteur, const TpMonteurOpdracht& opdracht) {
   if (monteur.Toestand != TpMonteur::kFree) return false;
   monteur.Toestand = TpMonteur::kTravelling;
-  monteur.Tijd = RandomClockFromNow(10, 20);
+  monteur.Tijd = RandomClockFromNow(core_.Toeval, 10, 20);
   monteur.Opdracht = opdracht;
   return true;
 }
@@ -68,7 +68,7 @@ void TpMonteurPhysics::Aankomen(TpMonteur& monteur, bool herstel) {
     meetpunt->Gewijzigd = true;
   }
   wissel->Monteur = &monteur;
-  if (!herstel) monteur.Tijd = RandomClockFromNow(3, 10);
+  if (!herstel) monteur.Tijd = RandomClockFromNow(core_.Toeval, 3, 10);
 }
 
 void TpMonteurPhysics::Klaar(TpMonteur& monteur) {

@@ -5,7 +5,6 @@
 #include <array>
 #include <iterator>
 
-#include "base/Random.h"
 #include "base/xolpTijd.h"
 #include "base/xolvMisc.h"
 #include "server/engines/TpTreinPhysics.h"
@@ -114,7 +113,7 @@ void TpTreinPhysics::AankomstVerwerken(TpTrein& trein) {
 
   // The dwell lasts between one and one and a half times the minimum.
   if (punt.Wachttijd >= 0) {
-    const double u = Random();
+    const double u = core_.Toeval.Draw();
     trein.VertrekNietVoor(static_cast<std::int32_t>(RoundHalfEven((u / 2 + 1) * punt.Wachttijd)));
   }
   // At the stop its announcement no longer limits the speed.
@@ -279,11 +278,12 @@ void TpTreinPhysics::VertrekControleren(TpTrein& trein) {
     EndCall(trein, kDepartureBlocked);
     if (core_.Trekking(core_.TreinDefectKans)) {
       trein.Defect = true;
-      trein.DefectTot = now + 5 * 60 + static_cast<ClockValue>(RoundHalfEven(Random() * 10 * 60));
+      trein.DefectTot =
+          now + 5 * 60 + static_cast<ClockValue>(RoundHalfEven(core_.Toeval.Draw() * 10 * 60));
       const std::string& spoor = trein.HuidigPunt->Spoor;
       const char* why = kFaultReasons[0];
       if (!spoor.empty() && spoor != "0")
-        why = kFaultReasons[RandomInt(static_cast<int>(kFaultReasons.size()))];
+        why = kFaultReasons[core_.Toeval.DrawInt(static_cast<int>(kFaultReasons.size()))];
       DriverText(trein, "Sorry, we kunnen nog niet weg, want ");
       message_.append(why).append(" Over.");
       Call(trein, true, kAcknowledge, false, kDepartureFault);

@@ -5,20 +5,11 @@
 #include <cassert>
 #include <functional>
 
-#include "base/Random.h"
 #include "base/xolpTijd.h"
 #include "server/world/TpMeldingen.h"
 #include "server/world/xolpZoeken.h"
 
 namespace xolvan {
-
-std::int32_t SterTeller = 1;
-
-std::string SterNummer() {
-  std::string nummer = "*" + PadString(std::to_string(SterTeller), 5, '0', false);
-  ++SterTeller;
-  return nummer;
-}
 
 namespace {
 
@@ -361,7 +352,7 @@ void SignalAspects::TreinnummerDoorgeven(const TpSein& sein, TpMeetpunt& eigen,
       written = true;
     }
   } else if (next->Treinnummer.empty() || IsStarNumber(next->Treinnummer)) {
-    next->Treinnummer = SterNummer();
+    next->Treinnummer = core_.SterNummer();
     written = true;
   }
   if (written) next->Gewijzigd = true;
@@ -428,7 +419,8 @@ void SignalAspects::LampsFail(TpSein& sein, bool isMain, std::uint8_t previousLa
   // (no red lamp fails), so a run takes the same random numbers whatever the lamps do.
   const std::uint8_t lamp = LampToestand(sein);
   if (lamp == previousLamp || !core_.Trekking(core_.SeinStoringKans) || lamp == 2) return;
-  const ClockValue tot = now + 600 + static_cast<ClockValue>(RoundHalfEven(Random() * 10 * 60));
+  const ClockValue tot =
+      now + 600 + static_cast<ClockValue>(RoundHalfEven(core_.Toeval.Draw() * 10 * 60));
   if (lamp == 0) {
     sein.GroenDefect = true;
     sein.GroenDefectTot = tot;

@@ -20,13 +20,6 @@
 
 namespace xolvan {
 
-// Numbers the star numbers over the whole program run: it starts at 1 and is never reset, so
-// star numbers stay unique across simulations.
-extern std::int32_t SterTeller;
-
-// "*" and SterTeller padded with "0" to five digits; SterTeller is then increased.
-std::string SterNummer();
-
 // Which lamp a signal has lit: 0 green, 1 yellow, 2 red or none.
 std::uint8_t LampToestand(const TpSein& sein);
 

@@ -4,7 +4,6 @@
 #include <cassert>
 #include <cmath>
 
-#include "base/Random.h"
 #include "base/xolpTijd.h"
 #include "server/world/TpMeldingen.h"
 #include "server/world/xolpFouten.h"
@@ -63,7 +62,7 @@ void TrainTraffic::Verschijnen() {
     // Punctuality: per step the train goes with a chance that leaves it held back after three
     // minutes with probability 1 - Punctualiteit.
     if (punt.Vertraagbaar && !core_.ZonderStoringen &&
-        Random() < std::pow(1 - core_.Punctualiteit, 1 / kPunctualitySteps)) {
+        core_.Toeval.Draw() < std::pow(1 - core_.Punctualiteit, 1 / kPunctualitySteps)) {
       continue;
     }
 

@@ -5,8 +5,6 @@
 #include <unordered_set>
 #include <vector>
 
-#include "base/Random.h"
-
 namespace xolvan {
 
 TpCore::TpCore(TpMeldingen* sendMsg) : SendMsg(sendMsg) {}
@@ -136,7 +134,7 @@ bool TpCore::MonteurGeraakt(const TpAansluiting& aansluiting) {
 
 bool TpCore::WisselOmzetten(TpWissel& wissel, PointPosition stand) {
   if (wissel.Meetpunt != nullptr && wissel.Meetpunt->Bezet) return false;
-  wissel.KlaarTijd = SimClock() + 3 + static_cast<ClockValue>(RoundHalfEven(3 * Random()));
+  wissel.KlaarTijd = SimClock() + 3 + static_cast<ClockValue>(RoundHalfEven(3 * Toeval.Draw()));
   wissel.DoelStand = stand;
   wissel.Stand = PointPosition::Moving;
   wissel.Gewijzigd = true;
@@ -167,10 +165,17 @@ void TpCore::SectieBinnengaan(TpMeetpunt* meetpunt) {
   if (Trekking(SectieStoringKans) && meetpunt->KanDefect) meetpunt->Defect = true;
 }
 
-bool TpCore::Trekking(double kans) const {
+bool TpCore::Trekking(double kans) {
   // Draw even in no-failures mode, so a run takes the same random numbers either way.
-  bool hit = Random() < kans;
+  bool hit = Toeval.Draw() < kans;
   return hit && !ZonderStoringen;
+}
+
+std::string TpCore::SterNummer() {
+  std::string nummer(1, '*');
+  nummer.append(PadString(std::to_string(SterTeller), 5, '0', false));
+  ++SterTeller;
+  return nummer;
 }
 
 // ---- Direction fields ----

@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/Random.h"
 #include "base/xolpTijd.h"
 #include "server/world/xolpFouten.h"
 #include "server/world/xolpSporen.h"
@@ -116,6 +117,14 @@ class TpCore {
   std::int32_t TickTeller = 0;
   std::string Foutmelding;
 
+  // The game's random draws. The host seeds it when the game starts.
+  RandomGenerator Toeval;
+  // Numbers the star numbers given to trains without a number. The host puts it back to 1 when a
+  // game ends, so a new game numbers from *00001 again.
+  std::int32_t SterTeller = 1;
+  // "*" and SterTeller padded with "0" to five digits; SterTeller is then increased.
+  std::string SterNummer();
+
   // Scenario parameters.
   double Punctualiteit = 0.875;
   double WisselDefectKans = 0.0025;
@@ -162,7 +171,7 @@ class TpCore {
   // A train crosses a section boundary into this section (nullptr: nothing happens).
   void SectieBinnengaan(TpMeetpunt* meetpunt);
   // The failure draw: never succeeds in no-failures mode.
-  bool Trekking(double kans) const;
+  bool Trekking(double kans);
 
   // Called when the signaller throws a point the technician is working at, after the point has
   // failed for good: the technician's side opens his phone call and sets him free.

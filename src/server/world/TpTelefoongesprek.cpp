@@ -16,10 +16,10 @@ TpTelefoongesprek& TpCore::NieuwGesprek(TpBeller beller, bool doorTreindienstlei
   TpTelefoongesprek& gesprek = Telefoongesprekken.emplace_front();
   gesprek.Beller = beller;
   if (const TpTrein* trein = gesprek.Trein()) ++trein->AantalGesprekken;
-  gesprek.TerugbelTijd = RandomClockFromNow(2, 4);
+  gesprek.TerugbelTijd = RandomClockFromNow(Toeval, 2, 4);
   if (doorTreindienstleider) {
     gesprek.Toestand = CallState::CalledRinging;
-    gesprek.Tijd = RandomClockFromNow(1.0 / 60, 20.0 / 60);
+    gesprek.Tijd = RandomClockFromNow(Toeval, 1.0 / 60, 20.0 / 60);
   } else {
     gesprek.Toestand = CallState::WillCall;
     gesprek.Tijd = direct ? SimClock() : gesprek.TerugbelTijd;

@@ -70,7 +70,7 @@ TEST(GesprekMetTrein, DriverHeldAtASignalIsToldToWaitAndRingsAgainFiveMinutesLat
   t.Herberekenen();
 
   // He waits 2 to 4 minutes before he calls (draw 0.5: 3 minutes).
-  ScriptedRandom draws(std::vector<double>(500, 0.5));
+  ScriptedRandom draws(w.core.Toeval, std::vector<double>(500, 0.5));
   const ClockValue start = SimClock();
   w.UntilCall(5 * 60);
   EXPECT_EQ(w.received, Lines{"comm_bel:t,123"});

@@ -39,7 +39,7 @@ struct DriverCall {
 TEST(Gesprek, DriverHeldAtASignalIsToldToWaitAndRingsAgainFiveMinutesLater) {
   // Answering takes 1 s (draw 0), the reply 1 s (draw 0).
   DriverCall d;
-  ScriptedRandom draws(Draws({0.5, 0.0, 0.0}));
+  ScriptedRandom draws(d.w.core.Toeval, Draws({0.5, 0.0, 0.0}));
   TpTelefoongesprek& call = d.Call(kKindSignalAtStop, true);
   EXPECT_EQ(d.w.Run(1), Lines{"comm_bel:t,1234"});
   EXPECT_EQ(call.Toestand, CallState::Ringing);
@@ -71,7 +71,7 @@ TEST(Gesprek, RefusedCallOfAnInsistingDriverRingsAgainFiveToEightSecondsLater) {
     DriverCall d;
     d.Call(kKindSignalAtStop, true);
     d.w.Run(1);
-    ScriptedRandom draws(Draws({draw}));
+    ScriptedRandom draws(d.w.core.Toeval, Draws({draw}));
     EXPECT_EQ(d.w.Command("comm_oph:t,1234"), Lines{"ok"}) << "nothing more is said";
     const ClockValue refused = SimClock();
     d.w.RunUntilMessage(20);
@@ -248,7 +248,7 @@ TEST(Gesprek, SignallersCallRingsAtTheTrainWithinTwentySeconds) {
   for (const auto& [draw, seconds] : cases) {
     ServerWorld w;
     w.Train("1234", "r2", TrainState::Standing);
-    ScriptedRandom draws(Draws({0.5, draw}));
+    ScriptedRandom draws(w.core.Toeval, Draws({0.5, draw}));
     const ClockValue called = SimClock();
     w.Command("comm_bel:t,1234");
     w.RunUntilMessage(30);

@@ -91,7 +91,7 @@ TEST(Halte, DwellLastsBetweenOnceAndOneAndAHalfTimesTheMinimumAndNotBeforeDepart
     TpTrein& t = world.Train({"E", "C"}, "p2", 390);
     t.Toestand = TrainState::Standing;
     t.HuidigPunt = Halte("Stad", "3", kNow, c.vertrek, 60);
-    ScriptedRandom draws({c.draw});
+    ScriptedRandom draws(world.core.Toeval, {c.draw});
     ClockValue departed = kNoTime;
     for (int i = 0; i < 2000 && departed == kNoTime; ++i) {
       world.Step();
@@ -349,7 +349,7 @@ TEST(Halte, AFaultAtDepartureHoldsTheTrainAndEndsWithAReadyReport) {
   t.HuidigPunt->Verwerkt = true;
   {
     // The fault strikes, lasts 5 + 0.5 * 10 minutes, and its reason is the third.
-    ScriptedRandom draws({0.0, 0.5, 0.45});
+    ScriptedRandom draws(world.core.Toeval, {0.0, 0.5, 0.45});
     world.physics.Stap();
   }
   EXPECT_TRUE(t.Defect);

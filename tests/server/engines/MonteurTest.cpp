@@ -56,7 +56,7 @@ TEST(Monteur, RepairsAFailedPointThatThenWorksAfterOneMoreThrow) {
   EXPECT_EQ(w.Command("comm_msg:r,ok"), Lines{"err:wrong kind of answer."});
   EXPECT_EQ(w.Command("comm_msg:r,x,P1"), Lines{"err:unknown repair thing"});
   {
-    ScriptedRandom draws(Draws({0.5, 0.0, 0.5}));
+    ScriptedRandom draws(w.core.Toeval, Draws({0.5, 0.0, 0.5}));
     EXPECT_EQ(w.Command("comm_msg:r,w,P1"), Lines{"ok"});
   }
   const ClockValue sent = SimClock();
@@ -64,7 +64,7 @@ TEST(Monteur, RepairsAFailedPointThatThenWorksAfterOneMoreThrow) {
   w.RunUntilMessage(25);
   EXPECT_EQ(w.received, (Lines{"comm_msg:r,i,Begrepen! Over en sluiten.", "comm_oph:r"}));
 
-  ScriptedRandom draws(Draws({0.5}));
+  ScriptedRandom draws(w.core.Toeval, Draws({0.5}));
   w.RunUntilMessage(25 * 60);
   EXPECT_EQ(w.received, Lines{"m:2A,b,"}) << "his section shows occupied";
   EXPECT_EQ(SimClock() - sent, 10 * 60);
@@ -82,7 +82,7 @@ TEST(Monteur, RepairsAFailedPointThatThenWorksAfterOneMoreThrow) {
 
   EXPECT_EQ(AnswerReport(w), "comm_msg:r,ok,Wissel P1 zou nu weer moeten werken!");
   {
-    ScriptedRandom throwDraws(Draws({0.0, 0.9}));
+    ScriptedRandom throwDraws(w.core.Toeval, Draws({0.0, 0.9}));
     EXPECT_EQ(w.Command("w:P1,a"), Lines{"ok"});
   }
   EXPECT_EQ(w.Run(3), Lines{"w:P1,u"});
@@ -115,7 +115,7 @@ TEST(Monteur, ReportsAPointWithoutLastingFailureAndLeavesItAsItWas) {
 
 TEST(Monteur, PointNameInTheWrongCaseIsReportedMissingOnArrival) {
   ServerWorld w;
-  ScriptedRandom draws(Draws({}));
+  ScriptedRandom draws(w.core.Toeval, Draws({}));
   SendTo(w, "p1");
   const ClockValue sent = SimClock();
   w.RunUntilMessage(25 * 60);
@@ -155,7 +155,7 @@ TEST(Monteur, ThrowingThePointHeWorksAtHurtsHimAndHeInsists) {
   EXPECT_EQ(point.Monteur, &w.core.Monteur) << "he stays at the point until sent there again";
   EXPECT_EQ(w.Run(1), (Lines{"w:P2,u", "comm_bel:r"}));
 
-  ScriptedRandom draws(Draws({0.0}));
+  ScriptedRandom draws(w.core.Toeval, Draws({0.0}));
   EXPECT_EQ(w.Command("comm_oph:r"), Lines{"ok"});
   const ClockValue refused = SimClock();
   w.RunUntilMessage(20);

@@ -128,6 +128,25 @@ TEST(Seinbeelden, AutomaticSignalClearsOnFreeBlockAndDropsBehindATrain) {
   EXPECT_EQ(Show(w.Sein("S2").Beeld), "proceed");
 }
 
+// A world loaded beside the running one numbers its trains from *00001 and leaves the running
+// game's numbering where it was.
+TEST(Seinbeelden, EachWorldGivesItsOwnStarNumbers) {
+  TickWorld running(LineArea());
+  TickWorld beside(LineArea());
+  running.core.SterTeller = 5;
+  for (TickWorld* w : {&beside, &running}) {
+    w->Start();
+    w->trains.occupied = {&w->Rail("c")};
+    w->Steps(1);
+    w->trains.occupied = {&w->Rail("c"), &w->Rail("d")};
+    w->Steps(1);
+  }
+  EXPECT_EQ(beside.Meetpunt("D").Treinnummer, "*00001");
+  EXPECT_EQ(running.Meetpunt("D").Treinnummer, "*00005");
+  EXPECT_EQ(beside.core.SterTeller, 2);
+  EXPECT_EQ(running.core.SterTeller, 6);
+}
+
 TEST(Seinbeelden, AutomaticSignalHandsTheTrainNumberOnWhenItDrops) {
   struct Case {
     const char* name;
@@ -144,12 +163,11 @@ TEST(Seinbeelden, AutomaticSignalHandsTheTrainNumberOnWhenItDrops) {
       {"train without number gets a new star number", "", "", "*00042"},
       {"train without number leaves a real number", "", "5678", "5678"},
   };
-  const std::int32_t savedCounter = SterTeller;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TickWorld w(LineArea());
     w.Start();
-    SterTeller = 42;
+    w.core.SterTeller = 42;
     w.Meetpunt("C").Treinnummer = c.own;
     w.Meetpunt("D").Treinnummer = c.next;
     w.trains.occupied = {&w.Rail("c")};
@@ -160,7 +178,6 @@ TEST(Seinbeelden, AutomaticSignalHandsTheTrainNumberOnWhenItDrops) {
     EXPECT_EQ(w.Meetpunt("D").Treinnummer, c.expected);
     EXPECT_EQ(sent, (Messages{"m:D,b," + std::string(c.expected), "m:C,b,", "s:S2,r"}));
   }
-  SterTeller = savedCounter;
 }
 
 TEST(Seinbeelden, AutomaticSignalDroppingForAnotherReasonKeepsTheNumber) {
@@ -267,7 +284,7 @@ TEST(Seinbeelden, ControlledSignalLooksAtTheRouteThePointsLieInNow) {
   for (const auto& t : throws) {
     SCOPED_TRACE(t.name);
     if (wissel.Stand != t.stand) {
-      ScriptedRandom draws({0.0, 0.5});  // 3 s, no failure
+      ScriptedRandom draws(w.core.Toeval, {0.0, 0.5});  // 3 s, no failure
       ASSERT_TRUE(w.core.WisselOmzetten(wissel, t.stand));
     }
     w.Steps(50);
@@ -278,7 +295,7 @@ TEST(Seinbeelden, ControlledSignalLooksAtTheRouteThePointsLieInNow) {
   w.core.SeinBedienen(w.Sein("11"), SignalCommand::Stop);
   w.trains.occupied = {&w.Rail("r2b")};
   {
-    ScriptedRandom draws({0.0, 0.5});
+    ScriptedRandom draws(w.core.Toeval, {0.0, 0.5});
     ASSERT_TRUE(w.core.WisselOmzetten(wissel, PointPosition::Diverging));
   }
   w.Steps(50);
@@ -307,7 +324,7 @@ TEST(Seinbeelden, WorkingOutOnlyChangedSignalsShowsWhatWorkingOutAllShows) {
   std::uint64_t seed = 1;
   for (TickWorld* w : {&lean, &full}) {
     w->core.SeinStoringKans = 0.05;
-    SeedRandom(seed);
+    w->core.Toeval.Seed(seed);
     w->Start();
   }
   for (int step = 0; step < 3000; ++step) {
@@ -320,7 +337,7 @@ TEST(Seinbeelden, WorkingOutOnlyChangedSignalsShowsWhatWorkingOutAllShows) {
     for (int i = 0; i < 2; ++i) {
       TickWorld& w = i == 0 ? lean : full;
       SetSimClock(now);
-      SeedRandom(seed);
+      w.core.Toeval.Seed(seed);
       if (what < 3) {
         // A train comes onto a rail or leaves it.
         TpRail* rail = &w.Rail(rails[which]);
@@ -377,7 +394,7 @@ TEST(Lampstoringen, MainSignalWithFailedGreenLampShowsStopUntilRepaired) {
   {
     // S1 switches green on and its lamp fails, repaired after 600 + round(0.5 * 600) seconds;
     // V0 switches green on as well and keeps its lamp.
-    ScriptedRandom draws({0.0, 0.5, 0.9});
+    ScriptedRandom draws(w.core.Toeval, {0.0, 0.5, 0.9});
     EXPECT_EQ(w.Steps(1), (Messages{"defect:s,S1,g", "s:S1,g"}));
   }
   w.core.SeinStoringKans = 0;
@@ -401,7 +418,7 @@ TEST(Lampstoringen, CombinedSignalWithFailedGreenLampShowsCaution) {
   w.core.SeinBedienen(w.Sein("S3"), SignalCommand::Proceed);
   {
     // S3 switches green on (no failure), then S2 turns from yellow to green and fails.
-    ScriptedRandom draws({0.9, 0.0, 0.0});
+    ScriptedRandom draws(w.core.Toeval, {0.9, 0.0, 0.0});
     EXPECT_EQ(w.Steps(1), (Messages{"defect:s,S2,g", "s:S3,g"}));
   }
   w.core.SeinStoringKans = 0;
@@ -422,7 +439,7 @@ TEST(Lampstoringen, CombinedSignalWithFailedYellowLampShowsStop) {
   {
     // S3 turns red (a red lamp never fails), S2 turns from green to yellow and that lamp fails;
     // it is repaired after 600 + round(0.99 * 600) seconds.
-    ScriptedRandom draws({0.9, 0.0, 0.99});
+    ScriptedRandom draws(w.core.Toeval, {0.9, 0.0, 0.99});
     EXPECT_EQ(w.Steps(1), (Messages{"defect:s,S2,gl", "s:S3,r"}));
   }
   w.core.SeinStoringKans = 0;
@@ -439,7 +456,7 @@ TEST(Lampstoringen, DistantSignalFailureIsNotReported) {
   w.core.SeinStoringKans = 0.00025;
   w.core.SeinBedienen(w.Sein("S1"), SignalCommand::Proceed);
   {
-    ScriptedRandom draws({0.9, 0.0, 0.5});  // S1 keeps its lamp, V0 loses green
+    ScriptedRandom draws(w.core.Toeval, {0.9, 0.0, 0.5});  // S1 keeps its lamp, V0 loses green
     EXPECT_EQ(w.Steps(1), Messages{"s:S1,g"});
   }
   w.core.SeinStoringKans = 0;
@@ -462,17 +479,6 @@ TEST(Lampstoringen, NoFailuresWithoutFailureMode) {
     EXPECT_FALSE(w.Sein(naam).GroenDefect) << naam;
     EXPECT_FALSE(w.Sein(naam).GeelDefect) << naam;
   }
-}
-
-TEST(Sternummers, AreNumberedInSequenceOverTheWholeRun) {
-  const std::int32_t saved = SterTeller;
-  SterTeller = 1;
-  EXPECT_EQ(SterNummer(), "*00001");
-  EXPECT_EQ(SterNummer(), "*00002");
-  SterTeller = 123456;
-  EXPECT_EQ(SterNummer(), "*123456");
-  EXPECT_EQ(SterTeller, 123457);
-  SterTeller = saved;
 }
 
 }  // namespace

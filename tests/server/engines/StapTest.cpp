@@ -113,7 +113,7 @@ TEST(Kernstap, ReportsTheChangesOfOneStepInTheFixedOrder) {
   w.core.SeinBedienen(w.Sein("22"), SignalCommand::ProceedOntoOccupiedTrack);
   w.Meetpunt("2B").Blokkade = true;
   {
-    ScriptedRandom draws({0.0, 0.5});  // movement time, no point failure
+    ScriptedRandom draws(w.core.Toeval, {0.0, 0.5});  // movement time, no point failure
     ASSERT_TRUE(w.core.WisselOmzetten(*w.core.ZoekWissel("1"), PointPosition::Diverging));
   }
   w.trains.trainInfoReport = "ti:123,st,60,";
@@ -161,7 +161,7 @@ TEST(Kernstap, PointReportsItsEndPositionInTheFirstStepOfItsLastSecond) {
     w.Steps(4);  // throw in the middle of a second
     const ClockValue thrown = SimClock();
     {
-      ScriptedRandom draws({c.draw, 0.5});
+      ScriptedRandom draws(w.core.Toeval, {c.draw, 0.5});
       ASSERT_TRUE(w.core.WisselOmzetten(*w.core.ZoekWissel("1"), PointPosition::Diverging));
     }
     EXPECT_EQ(w.Steps(1), Messages{"w:1,u"});
@@ -176,7 +176,8 @@ TEST(Kernstap, FailedPointNeverReachesItsEndPosition) {
   w.Start();
   TpWissel& wissel = *w.core.ZoekWissel("1");
   {
-    ScriptedRandom draws({0.0, 0.0, 0.9});  // 3 s; the point fails, throwing again cures it
+    // 3 s; the point fails, throwing again cures it
+    ScriptedRandom draws(w.core.Toeval, {0.0, 0.0, 0.9});
     ASSERT_TRUE(w.core.WisselOmzetten(wissel, PointPosition::Diverging));
   }
   ASSERT_EQ(wissel.Defect, PointFault::CuredByThrowing);
@@ -185,7 +186,7 @@ TEST(Kernstap, FailedPointNeverReachesItsEndPosition) {
   EXPECT_EQ(wissel.Stand, PointPosition::Moving);
 
   {
-    ScriptedRandom draws({0.0, 0.5});
+    ScriptedRandom draws(w.core.Toeval, {0.0, 0.5});
     ASSERT_TRUE(w.core.WisselOmzetten(wissel, PointPosition::Straight));
   }
   EXPECT_NE(StepUntilReported(w, "w:1,r", 40).clock, kNoTime);
@@ -333,7 +334,7 @@ TEST(Kernstap, LeegmakenReturnsTheWorldToItsLoadedState) {
   w.core.Punctualiteit = 1;
   w.core.ZonderStoringen = true;
   {
-    ScriptedRandom draws({0.0, 0.5});
+    ScriptedRandom draws(w.core.Toeval, {0.0, 0.5});
     w.core.WisselOmzetten(*w.core.ZoekWissel("1"), PointPosition::Diverging);
   }
   w.Steps(25);

@@ -69,7 +69,7 @@ TEST(Verschijnen, PunctualityHoldsTrainsOnlyAtDelayableEntryPoints) {
     a.world.core.Punctualiteit = c.punctualiteit;
     a.world.core.ZonderStoringen = c.zonderStoringen;
     a.Item("1234", kNow, c.entry);
-    ScriptedRandom draws(c.draws);
+    ScriptedRandom draws(a.world.core.Toeval, c.draws);
     a.world.Step();
     EXPECT_EQ(a.Trein("1234") != nullptr, c.enters) << c.name;
     EXPECT_EQ(a.world.core.VerschijnItems.front().Verschenen, c.enters) << c.name;

@@ -173,7 +173,7 @@ TEST_F(WorldTest, ThrowingAPointTakesThreeToSixSeconds) {
     TpWissel& wissel = Point();
     wissel.ResetState();
     wissel.Gewijzigd = false;
-    ScriptedRandom draws({c.draw, 0.9});
+    ScriptedRandom draws(core.Toeval, {c.draw, 0.9});
     EXPECT_TRUE(core.WisselOmzetten(wissel, PointPosition::Diverging));
     EXPECT_EQ(wissel.KlaarTijd, 1000 + c.seconds);
     EXPECT_EQ(wissel.Stand, PointPosition::Moving);
@@ -193,7 +193,7 @@ TEST_F(WorldTest, PointInAnOccupiedSectionCannotBeThrown) {
 
   // A point without section is never refused for occupation.
   test::LoadLines(core, {"r p 10", "r q 10", "c p e q b j n P"});
-  ScriptedRandom draws({0.0, 0.9});
+  ScriptedRandom draws(core.Toeval, {0.0, 0.9});
   EXPECT_TRUE(core.WisselOmzetten(*core.ZoekWissel("P"), PointPosition::Diverging));
 }
 
@@ -223,7 +223,7 @@ TEST_F(WorldTest, ThrowingDrawsFailuresAndCuresOnlyASimpleOne) {
     wissel.ResetState();
     wissel.Defect = c.defectBefore;
     core.ZonderStoringen = c.zonderStoringen;
-    ScriptedRandom draws(c.draws);
+    ScriptedRandom draws(core.Toeval, c.draws);
     EXPECT_TRUE(core.WisselOmzetten(wissel, PointPosition::Diverging));
     EXPECT_EQ(wissel.Defect, c.defectAfter);
   }
@@ -234,7 +234,7 @@ TEST_F(WorldTest, ThrowingAPointTheTechnicianWorksAtHurtsHim) {
   wissel.Monteur = SomeTechnician();
   TpWissel* reported = nullptr;
   core.onTechnicianHurt = [&](TpWissel& w) { reported = &w; };
-  ScriptedRandom draws({0.5, 0.9});
+  ScriptedRandom draws(core.Toeval, {0.5, 0.9});
   EXPECT_TRUE(core.WisselOmzetten(wissel, PointPosition::Diverging));
   EXPECT_EQ(wissel.Defect, PointFault::NeedsTechnician);
   EXPECT_EQ(wissel.Stand, PointPosition::Moving);
@@ -244,12 +244,12 @@ TEST_F(WorldTest, ThrowingAPointTheTechnicianWorksAtHurtsHim) {
 TEST_F(WorldTest, TrainFailureDrawsOnPassingNeverNeedTheTechnician) {
   TpWissel& wissel = Point();
   {
-    ScriptedRandom draws({0.001, 0.0});
+    ScriptedRandom draws(core.Toeval, {0.001, 0.0});
     EXPECT_TRUE(core.WisselDefectTrekken(wissel, false));
   }
   EXPECT_EQ(wissel.Defect, PointFault::CuredByThrowing);
   wissel.Gewijzigd = false;
-  ScriptedRandom draws({0.5});
+  ScriptedRandom draws(core.Toeval, {0.5});
   EXPECT_FALSE(core.WisselDefectTrekken(wissel, false));
   EXPECT_FALSE(wissel.Gewijzigd);
 }
@@ -258,18 +258,18 @@ TEST_F(WorldTest, EnteringASectionClearsItsFailureBeforeTheNewDraw) {
   TpMeetpunt& m = *core.ZoekMeetpunt("1B");
   m.Defect = true;
   {
-    ScriptedRandom draws({0.5});
+    ScriptedRandom draws(core.Toeval, {0.5});
     core.SectieBinnengaan(&m);
   }
   EXPECT_FALSE(m.Defect);
   {
-    ScriptedRandom draws({0.0});
+    ScriptedRandom draws(core.Toeval, {0.0});
     core.SectieBinnengaan(&m);
   }
   EXPECT_TRUE(m.Defect);
   m.KanDefect = false;
   {
-    ScriptedRandom draws({0.0});
+    ScriptedRandom draws(core.Toeval, {0.0});
     core.SectieBinnengaan(&m);
   }
   EXPECT_FALSE(m.Defect);
@@ -278,11 +278,47 @@ TEST_F(WorldTest, EnteringASectionClearsItsFailureBeforeTheNewDraw) {
 
 TEST(TpCoreDraws, NoFailuresModeNeverDraws) {
   TpCore core;
-  ScriptedRandom draws({0.1, 0.1, 0.1});
+  ScriptedRandom draws(core.Toeval, {0.1, 0.1, 0.1});
   EXPECT_TRUE(core.Trekking(0.2));
   EXPECT_FALSE(core.Trekking(0.1));
   core.ZonderStoringen = true;
   EXPECT_FALSE(core.Trekking(1.0));
+}
+
+// A world loaded beside the running one must not disturb the running game's draws.
+TEST(TpCoreDraws, EachWorldDrawsItsOwnSequence) {
+  TpCore running;
+  TpCore beside;
+  RandomGenerator reference;
+  running.Toeval.Seed(7);
+  beside.Toeval.Seed(7);
+  reference.Seed(7);
+  for (int i = 0; i < 50; ++i) {
+    EXPECT_EQ(running.Toeval.Draw(), reference.Draw());
+    // The world beside draws as well, twice as often.
+    beside.Toeval.Draw();
+    beside.Trekking(0.5);
+  }
+  // The world beside went on with its own sequence, untouched by the running world's draws.
+  for (int i = 0; i < 50; ++i) reference.Draw();
+  EXPECT_EQ(beside.Toeval.Draw(), reference.Draw());
+  // A script for one world's draws leaves the other's alone.
+  ScriptedRandom draws(beside.Toeval, {0.0});
+  EXPECT_FALSE(running.Trekking(1e-9));
+  EXPECT_TRUE(beside.Trekking(1e-9));
+}
+
+TEST(Sternummers, AreNumberedInSequenceFromOneInEachWorld) {
+  TpCore running;
+  EXPECT_EQ(running.SterNummer(), "*00001");
+  EXPECT_EQ(running.SterNummer(), "*00002");
+  TpCore beside;
+  EXPECT_EQ(beside.SterNummer(), "*00001");
+  EXPECT_EQ(running.SterNummer(), "*00003");
+  running.SterTeller = 123456;
+  EXPECT_EQ(running.SterNummer(), "*123456");
+  EXPECT_EQ(running.SterTeller, 123457);
+  EXPECT_EQ(beside.SterTeller, 2);
 }
 
 TEST_F(WorldTest, ClaimAndReleaseOfAFieldWithDefaultDirection) {
