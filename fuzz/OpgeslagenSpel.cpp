@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz.CheckRefused(false, errors, before);
     return 0;
   }
-  if (host.Gepauzeerd()) host.Execute(CommandoSoort::Pauze);
+  if (host.Gepauzeerd()) host.Execute(xolvan::CommandoSoort::Pauze);
   fuzz.CheckSteps();
   fuzz.StartBaseGame();
   return 0;

@@ -8,16 +8,14 @@ using namespace xolvan::fuzz;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   FuzzHost& fuzz = SharedHost();
-  static const bool loaded = (fuzz.LoadSample(), true);
-  (void)loaded;
+  // A fresh simulation for every input: a scenario is chosen before its game starts.
+  fuzz.LoadSample();
   fuzz.Write("Fuzz.xvc", data, size);
   xolvan::TxolvanMain& host = fuzz.Host();
   // A file that does not fit the simulation is not offered; there is nothing to apply.
-  if (!host.Execute(CommandoSoort::ScenarioKiezen, "Fuzz").done) return 0;
-  const std::vector<std::string> regels = host.ScenarioRegels();
-  fuzz.LoadSample();
-  host.ScenarioRegels = regels;
-  if (!StartWithTimetable(host, fuzz.File("sample.xvd"))) Fail("the sample's timetable refused");
+  if (!host.Execute(xolvan::CommandoSoort::ScenarioKiezen, "Fuzz").done) return 0;
+  if (!xolvan::StartWithTimetable(host, fuzz.File("sample.xvd")))
+    Fail("the sample's timetable refused");
   fuzz.CheckSteps();
   return 0;
 }

@@ -18,8 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   // A game without a timetable, started as the console's "start" does.
-  host.Execute(CommandoSoort::DienstregelingEerst);
-  host.Execute(CommandoSoort::Pauze);
+  host.Execute(xolvan::CommandoSoort::DienstregelingEerst);
+  host.Execute(xolvan::CommandoSoort::Pauze);
   fuzz.CheckSteps();
   // The base game belongs to the sample, not to whatever this file called itself.
   fuzz.LoadSample();

@@ -20,13 +20,16 @@ class RandomGenerator {
   // A whole number in [0, n) for n > 0.
   int DrawInt(int n);
   void Seed(std::uint64_t seed);
+  // Back to the draws of a world that has not started a game yet.
+  void Reset() { engine_.seed(kUnstarted); }
 
  private:
   friend class ScriptedRandom;
+  static constexpr std::uint64_t kUnstarted = 0x5eed;
 
   // A world that has not started a game yet draws from this seed, so that the draws it makes
   // before its game is seeded are the same in every run.
-  std::mt19937_64 engine_{0x5eed};
+  std::mt19937_64 engine_{kUnstarted};
   std::deque<double> script_;  // values a test has put in front of the engine
 };
 

@@ -18,8 +18,8 @@ constexpr Set Of(std::initializer_list<GameState> states) {
 
 using T = GameState;
 // Between activities, with or without a game.
-constexpr Set kIdle = Of({T::NoSimulation, T::Loaded, T::Prepared, T::Paused, T::Running,
-                          T::Replaying, T::Stopped});
+constexpr Set kIdle =
+    Of({T::NoSimulation, T::Loaded, T::Prepared, T::Paused, T::Running, T::Replaying, T::Stopped});
 // A simulation is loaded and nothing runs on top of its game.
 constexpr Set kWithSimulation = kIdle & ~Of({T::NoSimulation});
 // A game was prepared or started.
@@ -31,9 +31,9 @@ constexpr Set kBeforeStart = Of({T::Loaded, T::Prepared});
 // The clock runs, also while fast-forward or a command's wait lets input through.
 constexpr Set kClockRuns = Of({T::Running, T::Replaying, T::FastForward, T::Waiting});
 // What only the view concerns: anything but closing.
-constexpr Set kAlways = Of({T::NoSimulation, T::Loaded, T::Prepared, T::Paused, T::Running,
-                            T::Replaying, T::Stopped, T::FastForward, T::PreRun, T::Waiting,
-                            T::Dialog});
+constexpr Set kAlways =
+    Of({T::NoSimulation, T::Loaded, T::Prepared, T::Paused, T::Running, T::Replaying, T::Stopped,
+        T::FastForward, T::PreRun, T::Waiting, T::Dialog});
 // Anything but an open modal window, the unattended run and closing.
 constexpr Set kInteractive = kIdle | Of({T::FastForward, T::Waiting});
 
@@ -41,44 +41,44 @@ constexpr Set kInteractive = kIdle | Of({T::FastForward, T::Waiting});
 // world, or run steps of their own, wait until no activity runs on top of the game: a click handled
 // within fast-forward or within a command's wait would pull the world from under it.
 constexpr std::array<Set, static_cast<std::size_t>(CommandoSoort::Count)> kTable = {
-    kIdle,                                       // simulatie
-    kBeforeStart,                                // scenario
-    kBeforeStart,                                // scenariobestand
-    kBeforeStart,                                // dienstregeling-openen
-    kWithSimulation,                                  // dienstregeling-opslaan
-    kGame,                                       // dienstregeling-bewerken
-    Of({T::Loaded}),                            // dienstregeling-eerst
-    Of({T::Loaded}),                            // start-met-dienstregeling
-    kBeforeStart,                                // start
-    kBeforeStart | kClockRuns | Of({T::Paused}),  // pauze
-    kAlways,                                     // snelheid
-    Of({T::Running, T::Replaying}),                 // doorspoelen
-    kGame,                                       // afbreken
-    kStarted | Of({T::FastForward}),                  // opslaan
-    kWithSimulation,                                  // laden
-    kWithSimulation | Of({T::FastForward}),           // opname-opslaan
-    kIdle,                                       // afspelen
-    kClockRuns | Of({T::Paused}),                   // opdracht
-    kClockRuns | Of({T::Paused}),                   // toets
-    kAlways,                                     // invoer
-    kAlways,                                     // herstel
-    kInteractive,                                // bericht
-    kInteractive,                                // telefoon
-    kInteractive & ~Of({T::NoSimulation}),       // score
-    kWithSimulation,                                  // procesplan
-    kInteractive & ~Of({T::NoSimulation}),      // handeling
-    kGame,                                       // dienstregeling
-    kAlways,                                     // procesplanvenster
-    kAlways,                                     // procesplanvenster-dicht
-    kAlways,                                     // gereedschap
-    kAlways,                                     // tab
-    kAlways,                                     // keuze
-    kAlways,                                     // markering
-    kWithSimulation,                               // stappen
-    kWithSimulation,                               // tot
-    kClockRuns,                                     // tik
-    kAlways,                                     // knipper
-    kAlways & ~Of({T::PreRun}),                  // afsluiten
+    kIdle,            // simulatie
+    kBeforeStart,     // scenario
+    kBeforeStart,     // scenariobestand
+    kBeforeStart,     // dienstregeling-openen
+    kWithSimulation,  // dienstregeling-opslaan
+    kGame,            // dienstregeling-bewerken
+    Of({T::Loaded}),  // dienstregeling-eerst
+    Of({T::Loaded}),  // start-met-dienstregeling
+    kBeforeStart,     // start
+    kBeforeStart | Of({T::Paused, T::Running, T::Replaying, T::FastForward}),  // pauze
+    kAlways,                                                                   // snelheid
+    Of({T::Running, T::Replaying}),                                            // doorspoelen
+    kGame,                                                                     // afbreken
+    kStarted | Of({T::FastForward}),                                           // opslaan
+    kWithSimulation,                                                           // laden
+    kWithSimulation | Of({T::FastForward}),                                    // opname-opslaan
+    kIdle,                                                                     // afspelen
+    kClockRuns | Of({T::Paused}),                                              // opdracht
+    kClockRuns | Of({T::Paused}),                                              // toets
+    kAlways,                                                                   // invoer
+    kAlways,                                                                   // herstel
+    kInteractive,                                                              // bericht
+    kInteractive,                                                              // telefoon
+    kInteractive & ~Of({T::NoSimulation}),                                     // score
+    kWithSimulation,                                                           // procesplan
+    kInteractive & ~Of({T::NoSimulation}),                                     // handeling
+    kGame,                                                                     // dienstregeling
+    kAlways,                                                                   // procesplanvenster
+    kAlways,                     // procesplanvenster-dicht
+    kAlways,                     // gereedschap
+    kAlways,                     // tab
+    kAlways,                     // keuze
+    kAlways,                     // markering
+    kWithSimulation,             // stappen
+    kWithSimulation,             // tot
+    kClockRuns,                  // tik
+    kAlways,                     // knipper
+    kAlways & ~Of({T::PreRun}),  // afsluiten
 };
 
 constexpr std::array<const char*, static_cast<std::size_t>(GameState::Count)> kNames = {

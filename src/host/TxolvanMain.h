@@ -214,6 +214,11 @@ class TxolvanMain {
   Outcome DoKnipper(const Commando& c);
   Outcome DoAfsluiten(const Commando& c);
   Outcome RefuseSecondTimetable(const Commando& c);
+  // The file a command that ends the game names, or else the one the player chooses after
+  // confirming the end (nothing: not confirmed or cancelled, and the game goes on as it was).
+  std::optional<std::string> ChooseFileEndingGame(const Commando& c, const std::string& vraag,
+                                                  const std::string& titel,
+                                                  const std::string& extensie, bool& resume);
   // Runs a modal window of the host: the state is Dialog while it is open.
   template <typename Work>
   auto InDialog(Work&& work);

@@ -20,10 +20,16 @@ std::optional<std::uint64_t> ParseCount(const std::string& text) {
   return value;
 }
 
-Outcome Done() { return {true, {}, 0}; }
+Outcome Done() {
+  return {true, {}, 0};
+}
 // Did not happen: the player was told why already, or said no.
-Outcome NotDone() { return {false, {}, 0}; }
-Outcome Invalid(const std::string& reason) { return {false, reason, 0}; }
+Outcome NotDone() {
+  return {false, {}, 0};
+}
+Outcome Invalid(const std::string& reason) {
+  return {false, reason, 0};
+}
 
 std::optional<std::string> Path(const Commando& c) {
   return c.tekst.empty() ? std::nullopt : std::optional(c.tekst);
@@ -289,17 +295,25 @@ Outcome TxolvanMain::DoOpslaan(const Commando& c) {
   return saved ? Done() : NotDone();
 }
 
+std::optional<std::string> TxolvanMain::ChooseFileEndingGame(const Commando& c,
+                                                             const std::string& vraag,
+                                                             const std::string& titel,
+                                                             const std::string& extensie,
+                                                             bool& resume) {
+  resume = false;
+  if (!c.tekst.empty()) return c.tekst;
+  if (!ConfirmEndOfGame(vraag, resume)) return std::nullopt;
+  std::optional<std::string> path =
+      InDialog([&] { return view_.ChooseFileToOpen(titel, extensie); });
+  if (!path) Resume(resume);
+  return path;
+}
+
 Outcome TxolvanMain::DoLaden(const Commando& c) {
   bool resume = false;
-  std::optional<std::string> path = Path(c);
-  if (!path) {
-    if (!ConfirmEndOfGame("Opgeslagen stand openen", resume)) return NotDone();
-    path = InDialog([&] { return view_.ChooseFileToOpen("Opgeslagen spel openen", ".xvo"); });
-    if (!path) {
-      Resume(resume);
-      return NotDone();
-    }
-  }
+  const std::optional<std::string> path =
+      ChooseFileEndingGame(c, "Opgeslagen stand openen", "Opgeslagen spel openen", ".xvo", resume);
+  if (!path) return NotDone();
   PlayerAction();
   NoteCommand({CommandoSoort::Laden, *path, c.bron});
   if (!OpenSavedGame(*path)) {
@@ -324,15 +338,9 @@ Outcome TxolvanMain::DoOpnameOpslaan(const Commando& c) {
 
 Outcome TxolvanMain::DoAfspelen(const Commando& c) {
   bool resume = false;
-  std::optional<std::string> path = Path(c);
-  if (!path) {
-    if (!ConfirmEndOfGame("Opname afspelen", resume)) return NotDone();
-    path = InDialog([&] { return view_.ChooseFileToOpen("Opname afspelen", ".xvr"); });
-    if (!path) {
-      Resume(resume);
-      return NotDone();
-    }
-  }
+  const std::optional<std::string> path =
+      ChooseFileEndingGame(c, "Opname afspelen", "Opname afspelen", ".xvr", resume);
+  if (!path) return NotDone();
   Opname opname;
   std::optional<std::string> fout = OpnameBestandLezen(*path, opname);
   if (!fout) fout = BeginReplay(opname, OpnameMap(*path));
@@ -391,6 +399,9 @@ Outcome TxolvanMain::DoScore(const Commando&) {
 }
 
 Outcome TxolvanMain::DoProcesplan(const Commando& c) {
+  // The plan itself would skip a file it cannot read and add an empty frame, which the record
+  // could not name.
+  if (!InhoudHash(c.tekst)) return Invalid(c.tekst + ": bestand kan niet worden geopend.");
   // The record notes the plan once it was added (OpPlanToegevoegd).
   if (client_.Procesplan().PlanToevoegen(c.tekst, gebruiker_) == nullptr) {
     return Invalid(c.tekst + ": procesplan kan niet worden geladen.");
@@ -453,8 +464,8 @@ Outcome TxolvanMain::DoStappen(const Commando& c) {
   const std::optional<std::uint64_t> count = ParseCount(c.tekst);
   if (!count || *count > INT32_MAX) return Invalid("Ongeldig aantal stappen: " + c.tekst + ".");
   Outcome outcome = Done();
-  outcome.steps = afspelen_ ? ReplaySteps(static_cast<int>(*count))
-                            : RunSteps(static_cast<int>(*count));
+  outcome.steps =
+      afspelen_ ? ReplaySteps(static_cast<int>(*count)) : RunSteps(static_cast<int>(*count));
   return outcome;
 }
 

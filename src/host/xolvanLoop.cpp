@@ -295,8 +295,12 @@ void TxolvanMain::ResetClock() {
   // start drops its lines before the current time, which must not be the time the last game
   // ended at, or the same files would make another game after an earlier one.
   SetSimClock(0);
-  // Likewise the star numbers of trains the describer does not know start again at 1.
-  if (server_) server_->Core().SterTeller = 1;
+  // Likewise the star numbers of trains the describer does not know start again at 1, and what
+  // the world draws before the next game seeds it is what a freshly loaded world draws.
+  if (server_) {
+    server_->Core().SterTeller = 1;
+    server_->Core().Toeval.Reset();
+  }
   view_.SetClockLabel("00:00");
 }
 

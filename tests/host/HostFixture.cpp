@@ -147,10 +147,14 @@ std::vector<std::uint8_t> TimetableFile(const std::string& folder, const std::st
   return f.Bytes();
 }
 
-HostTest::HostTest() {
-  SimulationFile().SaveToFile(simPath);
+void WriteArea(const TempDir& dir) {
+  SimulationFile().SaveToFile(dir.File("baan.xvs"));
   WriteAllBytes(dir.File("mat.xvm"), std::vector<std::uint8_t>(kStock, kStock + strlen(kStock)));
-  WriteAllBytes(dienstPath, TimetableFile(dir.Path().string(), "mat"));
+  WriteAllBytes(dir.File("dienst.xvd"), TimetableFile(dir.Path().string(), "mat"));
+}
+
+HostTest::HostTest() {
+  WriteArea(dir);
   host.Seed = 7;
 }
 

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <map>
@@ -21,6 +22,7 @@
 
 #include "base/xolvMisc.h"
 #include "host/TxolvanMain.h"
+#include "support/HostProbe.h"
 #include "support/TestSupport.h"
 
 namespace xolvan::test {
@@ -106,6 +108,23 @@ class RecordingView : public HostView {
   }
 };
 
+// How many lines of the message area end with `text`.
+inline long CountMessages(const TxolvanMain& host, const std::string& text) {
+  const auto& lines = host.Berichten().Lines();
+  return std::count_if(lines.begin(), lines.end(),
+                       [&](const std::string& line) { return line.ends_with(text); });
+}
+
+inline constexpr const char* kLogFailure =
+    "Fout bij schrijven naar het berichtenlogboek /dev/full; er wordt niet meer gelogd.";
+
+// A view whose start-time dialog gives `answer` (nothing: cancelled).
+class StartTimeView : public RecordingView {
+ public:
+  std::optional<ClockValue> answer;
+  std::optional<ClockValue> ChooseStartTime(ClockValue, ClockValue) override { return answer; }
+};
+
 inline const std::vector<std::string>& AreaLines() {
   static const std::vector<std::string> lines = {
       "Testbaan",
@@ -148,6 +167,9 @@ std::vector<std::uint8_t> TimetableFile(const std::string& folder, const std::st
                                         const std::string& versie = "2.0",
                                         ClockValue tijd = MakeClock(8, 0, 30));
 
+// The area, its rolling stock and its timetable as "baan.xvs", "mat.xvm" and "dienst.xvd" in `dir`.
+void WriteArea(const TempDir& dir);
+
 // The event pump of a sender's wait: runs `inWait` once, as if the user clicked while a command
 // waited for its reply; otherwise no event can come, as without windows.
 class ScriptedPump : public EventPump {
@@ -162,28 +184,6 @@ class ScriptedPump : public EventPump {
   }
   void PostWakeUp() override {}
 };
-
-}  // namespace xolvan::test
-
-namespace xolvan {
-
-// For the unit tests of the host's parts that work on the client (PreRun.h).
-struct HostProbe {
-  static TvClient& Client(TxolvanMain& host) { return host.client_; }
-  // One host line of a scenario, run now; false with the reason.
-  static bool ScenarioLine(TxolvanMain& host, const std::string& regel, std::string& fout) {
-    host.scenario_.fout.clear();
-    const bool ok = host.ExecuteHostScenarioLine(regel);
-    fout = host.scenario_.fout;
-    return ok;
-  }
-  static bool ScenarioApplied(const TxolvanMain& host) { return host.scenario_.toegepast; }
-  static void ApplyScenario(TxolvanMain& host) { host.ApplyScenario(true); }
-};
-
-}  // namespace xolvan
-
-namespace xolvan::test {
 
 class HostTest : public ::testing::Test {
  protected:

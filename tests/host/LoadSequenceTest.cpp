@@ -51,14 +51,7 @@ TEST_F(HostTest, AFailedLogWriteIsToldOnceInTheMessageAreaAndTheGameGoesOn) {
   ASSERT_TRUE(StartWithTimetable(logged, dienstPath));
   EXPECT_EQ(Steps(logged, 400), 400);
   EXPECT_FALSE(logged.Kanaal().Logging());
-  const auto& lines = logged.Berichten().Lines();
-  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
-                          [](const std::string& line) {
-                            return line.ends_with(
-                                "  Fout bij schrijven naar het berichtenlogboek /dev/full; er "
-                                "wordt niet meer gelogd.");
-                          }),
-            1);
+  EXPECT_EQ(CountMessages(logged, kLogFailure), 1);
   EXPECT_TRUE(Errors().empty());
 }
 

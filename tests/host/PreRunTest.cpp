@@ -133,12 +133,6 @@ TEST_F(PreRunTest, ShowsProgressOnlyWhenTheRunTakesOverHalfASecond) {
   }
 }
 
-class StartTimeView : public RecordingView {
- public:
-  std::optional<ClockValue> answer;
-  std::optional<ClockValue> ChooseStartTime(ClockValue, ClockValue) override { return answer; }
-};
-
 TEST_F(PreRunTest, StartWithTimetableAsksTheStartTimeAfterTheTimetable) {
   const struct {
     const char* name;

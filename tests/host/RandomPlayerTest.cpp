@@ -9,13 +9,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <iostream>
-#include <cstdlib>
 #include <deque>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <optional>
 #include <random>
 #include <sstream>
@@ -83,15 +83,15 @@ class ScriptedView : public RecordingView {
 class Playground {
  public:
   Playground() {
-    SimulationFile().SaveToFile(simPath);
-    WriteAllBytes(dir.File("mat.xvm"), std::vector<std::uint8_t>(kStock, kStock + strlen(kStock)));
-    WriteAllBytes(dienstPath, TimetableFile(dir.Path().string(), "mat"));
+    WriteArea(dir);
     const std::string scenario = "XOLVANSCEN.1\n-\n-\nStoringen\nEOT\nsdk 1000\nw W1 a\n";
     WriteAllBytes(dir.File("Storingen.xvc"),
                   std::vector<std::uint8_t>(scenario.begin(), scenario.end()));
     host.Seed = 7;
+    // The queries a player asks whenever he looks (the score, a train's status) are not part of
+    // the record; every other message to the server is, and a replay sends it again.
     host.OnKanaalBericht = [this](bool naarServer, const std::string& bericht) {
-      if (naarServer) sent.push_back(bericht);
+      if (naarServer && OpnameTeltBericht(bericht)) sent.push_back(bericht);
     };
     view.scenarioWindow = [this](ScenarioKeuze& keuze) {
       if (current == nullptr || !current->scenarioOk) return false;
@@ -117,6 +117,9 @@ class Playground {
     pump.inWait = nullptr;
   }
 
+  int played = 0;
+  int done = 0;
+
   // Plays the move; the fault it broke, or empty.
   std::string Play(Move move) {
     current = &move;
@@ -134,6 +137,8 @@ class Playground {
     }
     if (move.commando.soort == CommandoSoort::Tik) klok.now += 250;
     const Outcome outcome = host.Execute(move.commando);
+    ++played;
+    if (outcome) ++done;
     pump.inWait = nullptr;
     current = nullptr;
     view.move = nullptr;
@@ -155,7 +160,7 @@ class Playground {
     replay.AfspelenInBerichten = false;
     std::vector<std::string> replayed;
     replay.OnKanaalBericht = [&](bool naarServer, const std::string& bericht) {
-      if (naarServer) replayed.push_back(bericht);
+      if (naarServer && OpnameTeltBericht(bericht)) replayed.push_back(bericht);
     };
     const Outcome begun = replay.Execute(CommandoSoort::Afspelen, record);
     if (!begun) return "de opname werd geweigerd: " + begun.reason;
@@ -209,8 +214,10 @@ class Playground {
         tijdweg.EersteTijd() != kNoTime && !host.Replaying()) {
       return "het tijdwegdiagram houdt de paden van het vorige spel";
     }
-    // Save, load into a second host, save again: the same bytes.
-    if (host.Gestart() && ++checks_ % 5 == 0) {
+    // Save, load into a second host, save again: the same bytes. A game is saved between steps:
+    // what a command changed of the signals is worked out in the next step, and at once by the
+    // start-up of a loaded game, so the check waits for a move that ran steps.
+    if (host.Gestart() && outcome.steps > 0 && ++checks_ % 3 == 0) {
       const std::vector<std::uint8_t> eerste = Saved(host, "a");
       if (!LoadSimulation(checker_, simPath)) return "de controle kan de simulatie niet laden";
       if (!checker_.Execute(CommandoSoort::Laden, dir.File("peek-a.xvo"),
@@ -242,7 +249,7 @@ class Player {
 
   Move Next(const Playground& p) {
     Move m;
-    m.commando.soort = static_cast<CommandoSoort>(Pick(static_cast<int>(CommandoSoort::Count)));
+    m.commando.soort = Kind();
     m.commando.tekst = Words(m.commando.soort, p);
     m.yes = Pick(4) != 0;
     const int start = Pick(5);
@@ -255,7 +262,7 @@ class Player {
     for (int i = Pick(3); i > 0; --i) m.files.push_back(File(m.commando.soort, p));
     if (Pick(6) == 0) {
       Commando tussendoor;
-      tussendoor.soort = static_cast<CommandoSoort>(Pick(static_cast<int>(CommandoSoort::Count)));
+      tussendoor.soort = Kind();
       // Closing the program stops the sequence; a click meanwhile does not close it.
       if (tussendoor.soort != CommandoSoort::Afsluiten) {
         tussendoor.tekst = Words(tussendoor.soort, p);
@@ -267,6 +274,16 @@ class Player {
 
  private:
   int Pick(int n) { return static_cast<int>(random_() % static_cast<std::uint64_t>(n)); }
+  // Any kind; closing the program ends a sequence, so it comes seldom, and the game's clock
+  // runs often enough for trains to come.
+  CommandoSoort Kind() {
+    for (;;) {
+      const auto soort = static_cast<CommandoSoort>(Pick(static_cast<int>(CommandoSoort::Count)));
+      if (soort == CommandoSoort::Afsluiten && Pick(8) != 0) continue;
+      if (Pick(6) == 0) return CommandoSoort::Stappen;
+      return soort;
+    }
+  }
   template <typename T>
   T Pick(std::initializer_list<T> keuzes) {
     return *(keuzes.begin() + Pick(static_cast<int>(keuzes.size())));
@@ -393,10 +410,25 @@ class Player {
   int records_ = 0;
 };
 
+struct Tally {
+  int moves = 0;
+  int done = 0;
+};
+
 // The moves in a fresh playground: the first fault, or empty. The file names the moves use are
 // the same in every playground: they are relative to its folder, which is written in its place.
-std::string PlayMoves(const std::vector<Move>& moves, const std::string& folderOfDraw) {
+std::string PlayMoves(const std::vector<Move>& moves, const std::string& folderOfDraw,
+                      Tally* tally = nullptr) {
   Playground p;
+  struct Count {
+    Playground& p;
+    Tally* tally;
+    ~Count() {
+      if (tally == nullptr) return;
+      tally->moves += p.played;
+      tally->done += p.done;
+    }
+  } count{p, tally};
   const auto relocate = [&](std::string text) {
     const std::string folder = p.dir.Path().string();
     for (std::size_t at = 0; (at = text.find(folderOfDraw, at)) != std::string::npos;) {
@@ -447,13 +479,14 @@ std::uint64_t EnvNumber(const char* name, std::uint64_t otherwise) {
 TEST(RandomPlayer, NoSequenceBreaksTheGame) {
   const std::uint64_t seconds = EnvNumber("XOLVAN_EXPLORE_SECONDS", 0);
   const std::uint64_t firstSeed =
-      EnvNumber("XOLVAN_EXPLORE_SEED", seconds > 0 ? static_cast<std::uint64_t>(std::time(nullptr))
-                                                   : 20261217);
+      EnvNumber("XOLVAN_EXPLORE_SEED",
+                seconds > 0 ? static_cast<std::uint64_t>(std::time(nullptr)) : 20261217);
   // The test command's budget; exploring runs for the given time.
-  const int sequences = seconds > 0 ? INT32_MAX : 12;
-  constexpr int kLength = 60;
+  const int sequences = seconds > 0 ? INT32_MAX : 20;
+  constexpr int kLength = 80;
   const auto begin = std::chrono::steady_clock::now();
   int played = 0;
+  Tally tally;
   for (int n = 0; n < sequences; ++n) {
     if (seconds > 0 && std::chrono::steady_clock::now() - begin > std::chrono::seconds(seconds)) {
       break;
@@ -469,14 +502,56 @@ TEST(RandomPlayer, NoSequenceBreaksTheGame) {
     // Kept on disk while it runs: a crash leaves the script that caused it.
     std::ofstream("random-player-laatste.txt") << "zaad " << seed << "\n" << Script(moves);
     ++played;
-    const std::string fout = PlayMoves(moves, folder);
+    const std::string fout = PlayMoves(moves, folder, &tally);
     if (fout.empty()) continue;
     const std::vector<Move> kort = Shrink(moves, folder);
-    ADD_FAILURE() << "zaad " << seed << ": " << PlayMoves(kort, folder) << "\n"
-                  << Script(kort);
+    ADD_FAILURE() << "zaad " << seed << ": " << PlayMoves(kort, folder) << "\n" << Script(kort);
     break;
   }
-  std::cout << "random player: " << played << " sequences of " << kLength << " moves\n";
+  std::cout << "random player: " << played << " sequences, " << tally.moves << " moves played, "
+            << tally.done << " of them carried out\n";
+}
+
+// The faults the random player found, each as its shrunk script; "@" stands for the playground's
+// folder.
+TEST(RandomPlayer, FoundFaultsStayFixed) {
+  const auto move = [](CommandoSoort soort, std::string tekst = {},
+                       std::deque<std::optional<std::string>> files = {}) {
+    Move m;
+    m.commando = {soort, std::move(tekst), CommandoBron::Speler};
+    m.files = std::move(files);
+    return m;
+  };
+  const auto with = [](Move m, CommandoSoort soort) {
+    m.meanwhile = Commando{soort, "", CommandoBron::Speler};
+    return m;
+  };
+  using K = CommandoSoort;
+  const struct {
+    const char* name;
+    std::vector<Move> moves;
+  } cases[] = {
+      {"a game saved before its start loaded at 00:00",
+       {move(K::SimulatieOpenen, "@/baan.xvs"), move(K::DienstregelingEerst),
+        move(K::DienstregelingOpenen, "@/dienst.xvd"), move(K::Opslaan, "@/spel-1.xvo"),
+        move(K::Laden, "@/spel-1.xvo"), move(K::Stappen, "20")}},
+      {"a timetable opened, then started with once more",
+       {move(K::SimulatieOpenen, "@/baan.xvs"), move(K::DienstregelingOpenen, "@/dienst.xvd"),
+        move(K::StartMetDienstregeling, "", {"@/dienst.xvd"})}},
+      {"the score asked with no simulation", {move(K::Score)}},
+      {"a game started within the wait of a raw message",
+       {move(K::SimulatieOpenen, "@/baan.xvs"), with(move(K::Bericht, "w:W1,a"), K::Pauze),
+        move(K::Stappen, "30")}},
+      {"a process plan that cannot be read",
+       {move(K::SimulatieOpenen, "@/baan.xvs"), move(K::Pauze),
+        move(K::Procesplan, "@/bestaat-niet.xvp")}},
+      {"a raw point throw after an abort draws as in a fresh world",
+       {move(K::SimulatieOpenen, "@/baan.xvs"), move(K::Pauze), move(K::Afbreken),
+        move(K::Bericht, "w:W1,a"), move(K::Pauze)}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(PlayMoves(c.moves, "@"), "") << c.name << "\n" << Script(c.moves);
+  }
 }
 
 }  // namespace

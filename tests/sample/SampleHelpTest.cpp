@@ -132,7 +132,8 @@ TEST_F(SampleHelp, TheTrainListFollowsTheMorning) {
 
 TEST_F(SampleHelp, TheTrainListMarksATrainWithoutAPath) {
   ASSERT_TRUE(StartWithTimetable(host, SampleDir() + "/sample.xvd"));
-  TpCore& core = *host.Core();
+  // A timetable mistake made in the world itself, as a faulty file would.
+  TpCore& core = const_cast<TpCore&>(*host.Core());
   core.VerschijnItems.front().StartStation = "Nergenshuizen";
   const std::vector<TrainListRow> rows = TrainListRows(core, DienstregelingControleren(core));
   EXPECT_EQ(rows[0].Treinnummer, "2161");

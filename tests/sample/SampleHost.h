@@ -11,6 +11,7 @@
 #include "host/HeadlessPorts.h"
 #include "host/HostCommands.h"
 #include "host/TxolvanMain.h"
+#include "support/HostProbe.h"
 #include "support/TestSupport.h"
 
 namespace xolvan::test {

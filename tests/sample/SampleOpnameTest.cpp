@@ -86,19 +86,24 @@ class WindowPlayer {
 };
 
 // The first section whose describer shows a number; null when none does.
-TvMeetpunt* SectionWithTrain(TvCore& model) {
-  for (TvMeetpunt& m : model.Meetpunten()) {
+const TvMeetpunt* SectionWithTrain(const TvCore& model) {
+  for (const TvMeetpunt& m : model.Meetpunten()) {
     if (!m.Treinnummer.empty() && m.Treinnummer[0] != '*') return &m;
   }
   return nullptr;
 }
 
 // The first point the diagram's "Wissel omzetten" may throw now; null when none.
-TvWissel* ThrowablePoint(TxolvanMain& host) {
-  for (TvWissel& w : host.Model()->AlleWissels()) {
+const TvWissel* ThrowablePoint(TxolvanMain& host) {
+  for (TvWissel& w : HostProbe::Client(host).Model()->AlleWissels()) {
     if (host.Logica().KanWisselOmleggen(w)) return &w;
   }
   return nullptr;
+}
+
+// An action of the diagram's pop-up menu, as the window hands it to the host.
+void Handel(TxolvanMain& host, const Handeling& handeling) {
+  host.Execute(CommandoSoort::Handeling, HandelingTekst(handeling));
 }
 
 void Paint(ProcesplanFrame& frame) {
@@ -117,26 +122,24 @@ void Play(SampleHost& s, const std::string& dir) {
     ASSERT_EQ(Steps(host, 600), 600);
     if (host.Telefoon().CallsWaiting() || minute == 3) host.Execute(CommandoSoort::Telefoon);
     if (minute == 6) {
-      if (TvMeetpunt* m = SectionWithTrain(*host.Model())) {
+      if (const TvMeetpunt* m = SectionWithTrain(*host.Model())) {
         host.Gesprek().Call(TvMessageWie{"t", m->Treinnummer});
       }
     }
     if (minute == 8 || minute == 9) {
-      TvWissel* w = ThrowablePoint(host);
+      const TvWissel* w = ThrowablePoint(host);
       ASSERT_NE(w, nullptr);
-      host.Client().Handelen({.soort = HandelingSoort::Wissel, .naam = w->Naam});
+      Handel(host, {.soort = HandelingSoort::Wissel, .naam = w->Naam});
     }
     if (minute == 11 || minute == 13) {
-      TvWissel& w = *host.Model()->AlleWissels().begin();
-      host.Client().Handelen(
-          {.soort = HandelingSoort::Bediening, .naam = w.Naam, .aan = minute == 11});
-      host.Client().Handelen(
-          {.soort = HandelingSoort::Rijweg, .naam = w.Naam, .aan = minute == 11});
+      const TvWissel& w = *host.Model()->AlleWissels().begin();
+      Handel(host, {.soort = HandelingSoort::Bediening, .naam = w.Naam, .aan = minute == 11});
+      Handel(host, {.soort = HandelingSoort::Rijweg, .naam = w.Naam, .aan = minute == 11});
     }
     if (minute == 15) {
-      if (TvMeetpunt* m = SectionWithTrain(*host.Model())) {
-        host.Client().Handelen(
-            {.soort = HandelingSoort::Treinnummer, .naam = m->Naam, .tekst = m->Treinnummer});
+      if (const TvMeetpunt* m = SectionWithTrain(*host.Model())) {
+        Handel(host,
+               {.soort = HandelingSoort::Treinnummer, .naam = m->Naam, .tekst = m->Treinnummer});
       }
     }
     if (minute == 20) {
@@ -152,7 +155,7 @@ void Play(SampleHost& s, const std::string& dir) {
           vennebroek->GeenARI();
           break;
         case 1:
-          vennebroek->Bewerk(*host.Model(), s.gebruiker, [&](PlanregelBewerking& b) {
+          vennebroek->Bewerk(*host.Procesplan().Core(), s.gebruiker, [&](PlanregelBewerking& b) {
             Steps(host, 40);
             b.InstelMin = b.InstelMin == "59" ? "58" : "59";
             b.Opslaan();
@@ -187,8 +190,8 @@ TEST(SampleOpname, TheWindowsActionsAreReplayedExactly) {
     ASSERT_TRUE(LoadSimulation(s.host, dir + "/sample.xvs"));
     ASSERT_TRUE(LoadTimetable(s.host, dir + "/sample.xvd"));
     s.host.Execute(CommandoSoort::DienstregelingEerst);
-    std::string fout;
-    ASSERT_TRUE(s.host.LoadScenarioFile(dir + "/Storingen.xvc", fout)) << fout;
+    const Outcome scenario = s.host.Execute(CommandoSoort::ScenarioBestand, dir + "/Storingen.xvc");
+    ASSERT_TRUE(scenario) << scenario.reason;
     ProcesplanFrame* frame =
         s.host.Procesplan().PlanToevoegen(dir + "/Vennebroek.xvp", s.gebruiker);
     ASSERT_NE(frame, nullptr);
@@ -227,9 +230,8 @@ TEST(SampleOpname, TheWindowsActionsAreReplayedExactly) {
 
   std::vector<std::string> replayed;
   SampleHost s(replayed);
-  Opname gelezen;
-  ASSERT_EQ(OpnameBestandLezen(recordPath, gelezen), std::nullopt);
-  ASSERT_EQ(s.host.BeginReplay(gelezen, OpnameMap(recordPath)), std::nullopt);
+  const Outcome begun = s.host.Execute(CommandoSoort::Afspelen, recordPath);
+  ASSERT_TRUE(begun) << begun.reason;
   s.host.Execute(CommandoSoort::Tot, "einde");
   EXPECT_FALSE(s.host.Replaying());
   for (std::size_t i = 0; i < std::min(played.size(), replayed.size()); ++i) {

@@ -62,7 +62,7 @@ class SampleRun : public ::testing::Test {
 
   RunRecord RunUntil(ClockValue end) {
     RunRecord record;
-    TpCore& core = *host.Core();
+    const TpCore& core = *host.Core();
     while (SimClock() < end) {
       if (Steps(host, 10) != 10) return record;
       for (const TpTrein& trein : core.Treinen) {
@@ -98,7 +98,8 @@ class SampleRun : public ::testing::Test {
 // result must be the area it always was.
 TEST_F(SampleRun, DerivedRoutesGiveTheAreaItsTracksAndChains) {
   ASSERT_TRUE(LoadSimulation(host, SampleDir() + "/sample.xvs")) << Shown();
-  TvCore& model = *host.Model();
+  // The model as the route logic sees it: looking a chain up caches it.
+  TvCore& model = *HostProbe::Client(host).Model();
   EXPECT_EQ(std::ranges::distance(model.Rijwegen()), 43);
   // No departures onto the wrong line of the double track, and bay 5 keeps its name.
   for (const TvRijweg& route : model.Rijwegen()) {

@@ -65,18 +65,20 @@ class SampleGame : public QuietHost {
 
 // Runs the game from the timetable's start up to `tijd` the way a start at that time does.
 void RunFromTheStart(SampleGame& game, bool pathRoutes, ClockValue tijd) {
-  game.host.Core()->ZonderStoringen = true;
+  // The unattended run's own setting, made here as the host makes it.
+  TpCore& core = const_cast<TpCore&>(*game.host.Core());
+  core.ZonderStoringen = true;
   game.host.Execute(CommandoSoort::Pauze);
-  CarefulSignaller signaller(game.host.Client());
+  CarefulSignaller signaller(HostProbe::Client(game.host));
   std::optional<TrainPathRoutes> rijwegen;
-  if (pathRoutes) rijwegen.emplace(*game.host.Core(), game.host.Client());
+  if (pathRoutes) rijwegen.emplace(core, HostProbe::Client(game.host));
   while (SimClock() < tijd && Steps(game.host, 1) == 1) {
     if (rijwegen) rijwegen->Step();
     signaller.Step();
   }
   signaller.HangUp();
   game.host.Execute(CommandoSoort::Pauze);
-  game.host.Core()->ZonderStoringen = false;
+  core.ZonderStoringen = false;
 }
 
 TEST(SampleStartAt, StartingAtEightHoldsTheTrainsOfARunFromTheStart) {

@@ -13,6 +13,7 @@
 
 #include "ModalScript.h"
 #include "UiArea.h"
+#include "host/HostCommands.h"
 #include "host/HostFixture.h"
 #include "host/TxolvanMain.h"
 #include "server/world/TpCore.h"
@@ -175,4 +176,3 @@ class DienstregelingEditorTest : public QObject {
 
 QTEST_MAIN(xolvan::test::DienstregelingEditorTest)
 #include "DienstregelingEditorTest.moc"
-#include "host/HostCommands.h"

@@ -16,6 +16,7 @@
 
 #include "UiArea.h"
 #include "client/windows/ProcesplanVenster.h"
+#include "host/HostCommands.h"
 #include "host/HostFixture.h"
 #include "host/TxolvanMain.h"
 #include "ui/CellFont.h"
@@ -272,4 +273,3 @@ class InstellingenTest : public QObject {
 
 QTEST_MAIN(xolvan::test::InstellingenTest)
 #include "InstellingenTest.moc"
-#include "host/HostCommands.h"

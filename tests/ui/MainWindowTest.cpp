@@ -19,6 +19,7 @@
 #include "UiArea.h"
 #include "client/diagram/DiagramKeuze.h"
 #include "client/model/TvCore.h"
+#include "host/HostCommands.h"
 #include "host/HostFixture.h"
 #include "server/world/TpCore.h"
 #include "server/world/xolpFouten.h"
@@ -227,7 +228,7 @@ class MainWindowTest : public QObject {
     window.Start({"baan.xvs"});
     QPushButton* telefoon = Button(window, "Telefoon");
     QVERIFY(telefoon != nullptr);
-    window.Host().InkomendeOproep = true;
+    window.Host().Kanaal().SendToClient("comm_bel:r");
     window.Host().Execute(CommandoSoort::Knipper);
     QCOMPARE(telefoon->styleSheet(),
              QStringLiteral("color: white; background-color: rgb(200, 0, 0)"));
@@ -238,7 +239,7 @@ class MainWindowTest : public QObject {
     QVERIFY2(middle.red() > 150 && middle.green() < 80, qPrintable(middle.name()));
     for (int i = 0; i < 15; ++i) window.Host().Execute(CommandoSoort::Knipper);
     QCOMPARE(geluid.played, (std::vector<SoundHandle>{RecordingSound::kBel, RecordingSound::kBel}));
-    window.Host().InkomendeOproep = false;
+    window.Host().Kanaal().SendToClient("comm_oph:r");
     window.Host().Execute(CommandoSoort::Knipper);
     QCOMPARE(telefoon->styleSheet(), QString());
   }
@@ -334,4 +335,3 @@ class MainWindowTest : public QObject {
 
 QTEST_MAIN(xolvan::test::MainWindowTest)
 #include "MainWindowTest.moc"
-#include "host/HostCommands.h"

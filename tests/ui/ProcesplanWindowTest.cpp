@@ -20,6 +20,7 @@
 
 #include "client/model/TvCore.h"
 #include "client/windows/ProcesplanVenster.h"
+#include "host/HostCommands.h"
 #include "host/HostFixture.h"
 #include "ui/CellFont.h"
 #include "ui/MainWindow.h"
@@ -172,14 +173,12 @@ class ProcesplanWindowTest : public QObject {
 
     // The train shows up at S1: the line is armed and turns teal, no route yet.
     TvProcesPlanPunt& eerste = logic.Plan().Regels().front();
-    QVERIFY(Until(
-        game, [&] { return eerste.Actief; }, 50));
+    QVERIFY(game.RunUntil([&] { return eerste.Actief; }, 50));
     QCOMPARE(ItemColours(regels, 0), (std::set<QRgb>{kBlack, kTeal}));
     QVERIFY(game.Host().Model()->ActieveRijwegen().empty());
 
     // At the set time the route is set and the line moves to the history view.
-    QVERIFY(Until(
-        game, [&] { return regels->count() == 1; }, 70));
+    QVERIFY(game.RunUntil([&] { return regels->count() == 1; }, 70));
     QCOMPARE(SimClock() / 60, MakeClock(8, 1, 0) / 60);
     QCOMPARE(std::ranges::distance(game.Host().Model()->ActieveRijwegen()), 1);
     QCOMPARE(game.Host().Model()->ActieveRijwegen().front().Rijweg->VanSein->Naam,
@@ -205,8 +204,7 @@ class ProcesplanWindowTest : public QObject {
     QTest::mouseClick(automatisch, Qt::LeftButton);
     QVERIFY(!automatisch->isChecked());
     QVERIFY(!game.Frame(0).Plan().ARIAan);
-    QVERIFY(Until(
-        game, [] { return SimClock() >= MakeClock(8, 2, 1); }, 130));
+    QVERIFY(game.RunUntil([] { return SimClock() >= MakeClock(8, 2, 1); }, 130));
     QCOMPARE(regels->count(), 1);
     QVERIFY(game.Host().Model()->ActieveRijwegen().empty());
     QCOMPARE(ItemColours(regels, 0), (std::set<QRgb>{kBlack, kRed}));
@@ -219,8 +217,7 @@ class ProcesplanWindowTest : public QObject {
     QTest::mouseClick(automatisch, Qt::LeftButton);
     QVERIFY(automatisch->isChecked());
     QCOMPARE(std::ranges::distance(game.Host().Model()->ActieveRijwegen()), 1);
-    QVERIFY(Until(
-        game, [&] { return regels->count() == 0; }, 2));
+    QVERIFY(game.RunUntil([&] { return regels->count() == 0; }, 2));
     QCOMPARE(Named<QListWidget>(frame, "HistList")->count(), 1);
   }
 
@@ -368,4 +365,3 @@ class ProcesplanWindowTest : public QObject {
 
 QTEST_MAIN(xolvan::test::ProcesplanWindowTest)
 #include "ProcesplanWindowTest.moc"
-#include "host/HostCommands.h"

@@ -15,6 +15,7 @@
 
 #include "client/diagram/xolvTekenen.h"
 #include "client/model/TvCore.h"
+#include "host/HostCommands.h"
 #include "host/HostFixture.h"
 #include "host/TxolvanMain.h"
 #include "server/world/TpCore.h"
@@ -77,7 +78,7 @@ class SamplePlayerTest : public QObject {
     QCOMPARE(invoer->text(), QStringLiteral("20 2"));
     QTest::keyClick(&window, Qt::Key_F1);
     QCOMPARE(invoer->text(), QString());
-    TvCore& model = *window.Host().Model();
+    const TvCore& model = *window.Host().Model();
     QCOMPARE(std::ranges::distance(model.ActieveRijwegen()), 1);
     QCOMPARE(model.ActieveRijwegen().front().Rijweg, model.FindRoute("r20", "r2"));
 
@@ -178,4 +179,3 @@ class SamplePlayerTest : public QObject {
 
 QTEST_MAIN(xolvan::test::SamplePlayerTest)
 #include "SamplePlayerTest.moc"
-#include "host/HostCommands.h"

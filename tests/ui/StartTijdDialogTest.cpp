@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "ModalScript.h"
+#include "host/HostCommands.h"
 #include "support/TestSupport.h"
 #include "ui/StartTijdDialog.h"
 

@@ -23,6 +23,7 @@
 #include "ModalScript.h"
 #include "UiArea.h"
 #include "client/model/TvCore.h"
+#include "host/HostCommands.h"
 #include "host/HostFixture.h"
 #include "server/engines/TpTreinPhysics.h"
 #include "server/world/TpCore.h"
@@ -101,7 +102,7 @@ class TelefoonWindowTest : public QObject {
     MainWindow window{{&gebruiker, &geluid, &klok}};
 
     TxolvanMain& Host() { return window.Host(); }
-    TpTrein* Train() { return Host().Core()->ZoekTrein("1234"); }
+    const TpTrein* Train() { return Host().Core()->ZoekTrein("1234"); }
     bool RunUntil(const std::function<bool()>& done, int seconds) {
       for (int i = 0; i < seconds * 10 && !done(); ++i) {
         if (Steps(Host(), 1) != 1) return false;
@@ -151,8 +152,7 @@ class TelefoonWindowTest : public QObject {
     const std::unique_ptr<Game> game = StartGame();
     QVERIFY(game != nullptr);
     Game& g = *game;
-    QVERIFY(Until(
-        g, [&] { return g.Host().InkomendeOproep(); }, 8 * 60));
+    QVERIFY(g.RunUntil([&] { return g.Host().InkomendeOproep(); }, 8 * 60));
     QVERIFY(g.Train()->Snelheid == 0);
 
     ModalScript script;
@@ -169,8 +169,7 @@ class TelefoonWindowTest : public QObject {
       QCOMPARE(MemoLines(gesprek, "berichtMemo").front().mid(8), Q("   Verbonden."));
       auto* wat = Child<QListWidget>(gesprek, "watList");
       QVERIFY(!wat->isEnabled());
-      QVERIFY(Until(
-          g, [&] { return wat->isEnabled(); }, 10));
+      QVERIFY(g.RunUntil([&] { return wat->isEnabled(); }, 10));
       QVERIFY(MemoLines(gesprek, "berichtMemo")
                   .back()
                   .endsWith(Q("Ik sta al even voor stoptonend sein Sierra één. Vergeet u mij "
@@ -186,8 +185,7 @@ class TelefoonWindowTest : public QObject {
       QVERIFY(!wat->isEnabled());
       QCOMPARE(wat->palette().color(QPalette::Base), standard.color(QPalette::Button));
       // The driver confirms and hangs up; only "Ophangen" is left.
-      QVERIFY(Until(
-          g,
+      QVERIFY(g.RunUntil(
           [&] {
             return MemoLines(gesprek, "berichtMemo").back().endsWith(Q("Verbinding verbroken."));
           },
@@ -210,13 +208,11 @@ class TelefoonWindowTest : public QObject {
     QCOMPARE(std::count(g.sent.begin(), g.sent.end(), "comm_msg:t,1234,stsp,S1"), 1);
 
     // The driver passes S1 at stop, on sight at 40 km/h.
-    QVERIFY(Until(
-        g, [&] { return g.Train()->Rail->Naam == "rB"; }, 60));
+    QVERIFY(g.RunUntil([&] { return g.Train()->Rail->Naam == "rB"; }, 60));
     QCOMPARE(g.Train()->SeinLimiet, 40);
     QVERIFY(!g.Train()->StsGepasseerd);
     double fastest = 0;
-    Until(
-        g,
+    g.RunUntil(
         [&] {
           fastest = std::max(fastest, g.Train()->Snelheid);
           return false;
@@ -232,8 +228,7 @@ class TelefoonWindowTest : public QObject {
     const std::unique_ptr<Game> game = StartGame();
     QVERIFY(game != nullptr);
     Game& g = *game;
-    QVERIFY(Until(
-        g, [&] { return g.Host().InkomendeOproep(); }, 8 * 60));
+    QVERIFY(g.RunUntil([&] { return g.Host().InkomendeOproep(); }, 8 * 60));
 
     ModalScript script;
     script.Then("xolscTelefoonForm", [&](QDialog& list) {
@@ -249,8 +244,7 @@ class TelefoonWindowTest : public QObject {
     QVERIFY(!g.Host().InkomendeOproep());
 
     const ClockValue refused = SimClock();
-    QVERIFY(Until(
-        g, [&] { return g.Host().InkomendeOproep(); }, 10));
+    QVERIFY(g.RunUntil([&] { return g.Host().InkomendeOproep(); }, 10));
     QVERIFY(SimClock() - refused >= 5 && SimClock() - refused <= 8);
     script.Then("xolscTelefoonForm", [&](QDialog& list) {
       QCOMPARE(Rows(Child<QListWidget>(list, "gesprekkenList")), QStringList{Q("Trein 1234")});
@@ -264,7 +258,8 @@ class TelefoonWindowTest : public QObject {
   void scoreWindowShowsPercentagesOfTheServersCounters() {
     const std::unique_ptr<Game> game = StartGame();
     QVERIFY(game != nullptr);
-    TpCore& core = *game->Host().Core();
+    // The counters as the server keeps them, set here in its world.
+    TpCore& core = const_cast<TpCore&>(*game->Host().Core());
     core.Punct0 = 3;
     core.Punct3 = 1;
     core.PunctN = 1;
@@ -299,8 +294,7 @@ class TelefoonWindowTest : public QObject {
     QVERIFY(game != nullptr);
     Game& g = *game;
     TvMeetpunt* ma = g.Host().Model()->FindSection("MA");
-    QVERIFY(Until(
-        g, [&] { return ma->Treinnummer == "1234"; }, 60));
+    QVERIFY(g.RunUntil([&] { return ma->Treinnummer == "1234"; }, 60));
     SelectTrainOnMA(g);
     QVERIFY(g.window.Action("TreinBellen")->isEnabled());
 
@@ -368,8 +362,7 @@ class TelefoonWindowTest : public QObject {
     script.Then("xolscTelefoonGesprekForm", [&](QDialog& gesprek) {
       QCOMPARE(MemoLines(gesprek, "berichtMemo").front().mid(8), Q("   Telefoon gaat over..."));
       auto* wat = Child<QListWidget>(gesprek, "watList");
-      QVERIFY(Until(
-          g, [&] { return wat->isEnabled(); }, 30));
+      QVERIFY(g.RunUntil([&] { return wat->isEnabled(); }, 30));
       QVERIFY(MemoLines(gesprek, "berichtMemo").back().endsWith(Q("Zegt u het maar. Over.")));
       const QStringList answers = Rows(wat);
       QCOMPARE(answers.size(), 6);
@@ -396,8 +389,7 @@ class TelefoonWindowTest : public QObject {
       });
       DoubleClickRow(wat, 4);
       QCOMPARE(g.sent.back(), std::string("comm_msg:t,1234,nr,-,0:00,0:00,-,-,j,n,n,,n,-,-"));
-      QVERIFY(Until(
-          g,
+      QVERIFY(g.RunUntil(
           [&] {
             return Child<QPlainTextEdit>(gesprek, "berichtMemo")
                 ->toPlainText()
@@ -417,8 +409,7 @@ class TelefoonWindowTest : public QObject {
     QVERIFY(game != nullptr);
     Game& g = *game;
     TvMeetpunt* ma = g.Host().Model()->FindSection("MA");
-    QVERIFY(Until(
-        g, [&] { return ma->Treinnummer == "1234"; }, 60));
+    QVERIFY(g.RunUntil([&] { return ma->Treinnummer == "1234"; }, 60));
 
     ModalScript script;
     script.Then("xolscTreinStatusForm", [&](QDialog& status) {
@@ -431,13 +422,12 @@ class TelefoonWindowTest : public QObject {
       // A route lets the train run on and out of the area; the report follows it.
       g.Host().Execute(CommandoSoort::Invoer, "S1 S2");
       g.Host().Execute(CommandoSoort::Toets, "n");
-      QVERIFY(Until(
-          g, [&] { return g.Train() != nullptr && g.Train()->Rail->Naam == "rC"; }, 120));
+      QVERIFY(
+          g.RunUntil([&] { return g.Train() != nullptr && g.Train()->Rail->Naam == "rC"; }, 120));
       QVERIFY(MemoLines(status, "statusMemo") != first);
       QCOMPARE(MemoLines(status, "statusMemo").size(), first.size());
       QVERIFY(status.isVisible());
-      QVERIFY(Until(
-          g, [&] { return !status.isVisible(); }, 180));
+      QVERIFY(g.RunUntil([&] { return !status.isVisible(); }, 180));
       QVERIFY(g.Train() == nullptr);
     });
     script.Start();
@@ -451,4 +441,3 @@ class TelefoonWindowTest : public QObject {
 
 QTEST_MAIN(xolvan::test::TelefoonWindowTest)
 #include "TelefoonWindowTest.moc"
-#include "host/HostCommands.h"

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "graph/TijdwegTekening.h"
+#include "host/HostCommands.h"
 #include "host/HostFixture.h"
 #include "host/TxolvanMain.h"
 #include "support/TestSupport.h"
@@ -140,4 +141,3 @@ class TijdwegWindowTest : public QObject {
 
 QTEST_MAIN(xolvan::test::TijdwegWindowTest)
 #include "TijdwegWindowTest.moc"
-#include "host/HostCommands.h"

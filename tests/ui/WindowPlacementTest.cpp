@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "UiArea.h"
+#include "host/HostCommands.h"
 #include "host/HostFixture.h"
 #include "host/TxolvanMain.h"
 #include "ui/CellFont.h"
@@ -84,4 +85,3 @@ class WindowPlacementTest : public QObject {
 
 QTEST_MAIN(xolvan::test::WindowPlacementTest)
 #include "WindowPlacementTest.moc"
-#include "host/HostCommands.h"
