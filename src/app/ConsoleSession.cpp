@@ -117,7 +117,8 @@ bool ConsoleSession::Prepare() {
     return false;
   }
   // A timetable is loaded as "Start met dienstregeling" does, but the game waits for "start".
-  if (!options_.timetable.empty() && !Run(CommandoSoort::DienstregelingOpenen, options_.timetable)) {
+  if (!options_.timetable.empty() &&
+      !Run(CommandoSoort::DienstregelingOpenen, options_.timetable)) {
     Remark(options_.timetable + ": dienstregeling kan niet worden geladen.");
     return false;
   }

@@ -3,9 +3,8 @@
 namespace xolvan {
 
 void ActionStates::EnableGame() {
-  for (Actie a :
-       {Actie::DienstOpen, Actie::DienstSave, Actie::DienstEdit, Actie::GetScore,
-        Actie::ToonToolsAction, Actie::LaatProcesplanZien, Actie::PauzeAction}) {
+  for (Actie a : {Actie::DienstOpen, Actie::DienstSave, Actie::DienstEdit, Actie::GetScore,
+                  Actie::ToonToolsAction, Actie::LaatProcesplanZien, Actie::PauzeAction}) {
     Enable(a, true);
   }
 }

@@ -18,16 +18,16 @@ namespace xolvan {
 enum class GameState : std::uint8_t {
   NoSimulation,  // no simulation loaded
   Loaded,        // a simulation, no game: the start panel
-  Prepared,     // a game being prepared (its timetable read or edited), not started
-  Paused,     // the game started and is paused
-  Running,          // the game runs
-  Replaying,       // the game runs a record
-  Stopped,    // an error stopped the simulation; it can still be saved
-  FastForward,    // fast-forward runs (it lets input through now and then)
-  PreRun,         // the railway runs unattended up to a later start time
-  Waiting,        // a command waits for its reply (the user interface stays live)
+  Prepared,      // a game being prepared (its timetable read or edited), not started
+  Paused,        // the game started and is paused
+  Running,       // the game runs
+  Replaying,     // the game runs a record
+  Stopped,       // an error stopped the simulation; it can still be saved
+  FastForward,   // fast-forward runs (it lets input through now and then)
+  PreRun,        // the railway runs unattended up to a later start time
+  Waiting,       // a command waits for its reply (the user interface stays live)
   Dialog,        // a modal window of the host is open
-  Closing,     // the window closes
+  Closing,       // the window closes
   Count
 };
 
@@ -54,9 +54,13 @@ constexpr bool IsStarted(GameState t) {
 }
 
 // A game is in progress: prepared or started.
-constexpr bool IsGameInProgress(GameState t) { return t == GameState::Prepared || IsStarted(t); }
+constexpr bool IsGameInProgress(GameState t) {
+  return t == GameState::Prepared || IsStarted(t);
+}
 
 // The clock runs in this phase.
-constexpr bool IsRunning(GameState t) { return t == GameState::Running || t == GameState::Replaying; }
+constexpr bool IsRunning(GameState t) {
+  return t == GameState::Running || t == GameState::Replaying;
+}
 
 }  // namespace xolvan

@@ -24,7 +24,9 @@ inline bool StartWithTimetable(TxolvanMain& host, const std::string& path) {
 inline bool StartAt(TxolvanMain& host, ClockValue tijd) {
   return Do(host, CommandoSoort::Start, OpnameTijdTekst(tijd)).done;
 }
-inline void Pause(TxolvanMain& host) { Do(host, CommandoSoort::Pauze); }
+inline void Pause(TxolvanMain& host) {
+  Do(host, CommandoSoort::Pauze);
+}
 inline int Steps(TxolvanMain& host, int count) {
   return Do(host, CommandoSoort::Stappen, std::to_string(count)).steps;
 }

@@ -185,8 +185,10 @@ MainWindow::MainWindow(UiPorts ports) : p_(std::make_unique<Parts>()) {
              [this] { host_->Execute(CommandoSoort::Opslaan); });
   hostAction(Actie::AbortGame, "AbortGame", "Simulatie afbreken", {},
              [this] { host_->Execute(CommandoSoort::Afbreken); });
-  makeAction("OpnameOpslaan", "Opname opslaan...", {}, [this] { host_->Execute(CommandoSoort::OpnameOpslaan); });
-  makeAction("OpnameAfspelen", "Opname afspelen...", {}, [this] { host_->Execute(CommandoSoort::Afspelen); });
+  makeAction("OpnameOpslaan", "Opname opslaan...", {},
+             [this] { host_->Execute(CommandoSoort::OpnameOpslaan); });
+  makeAction("OpnameAfspelen", "Opname afspelen...", {},
+             [this] { host_->Execute(CommandoSoort::Afspelen); });
   hostAction(Actie::PauzeAction, "PauzeAction", "Pauze", QKeySequence("P"), [this] {
     host_->Execute(CommandoSoort::Pauze);
   })->setCheckable(true);
@@ -212,7 +214,8 @@ MainWindow::MainWindow(UiPorts ports) : p_(std::make_unique<Parts>()) {
   makeAction("RijwegCancel", "Rijweg herroepen", QKeySequence(Qt::Key_F4), route("h"));
   hostAction(Actie::RijwegVoerin, "RijwegVoerin", "RijwegVoerin", {},
              [this] { host_->Execute(CommandoSoort::Opdracht, host_->Invoer()); });
-  hostAction(Actie::RijwegHo, "RijwegHo", "Herstel", {}, [this] { host_->Execute(CommandoSoort::Herstel); });
+  hostAction(Actie::RijwegHo, "RijwegHo", "Herstel", {},
+             [this] { host_->Execute(CommandoSoort::Herstel); });
   hostAction(Actie::LaatProcesplanZien, "LaatProcesplanZien", "Toon Procesplan Rijwegen",
              QKeySequence(Qt::Key_F9), [this] { host_->Execute(CommandoSoort::ProcesplanVenster); })
       ->setCheckable(true);
@@ -232,7 +235,8 @@ MainWindow::MainWindow(UiPorts ports) : p_(std::make_unique<Parts>()) {
   });
   hostAction(Actie::TelefoonShow, "TelefoonShow", "Telefoon", {},
              [this] { host_->Execute(CommandoSoort::Telefoon); });
-  makeAction("Broadcast", "Verzend broadcast", {}, [this] { host_->Execute(CommandoSoort::Bericht, "bc"); });
+  makeAction("Broadcast", "Verzend broadcast", {},
+             [this] { host_->Execute(CommandoSoort::Bericht, "bc"); });
   QAction* fullscreen =
       makeAction("fullscreenAction", "Volledig scherm", QKeySequence(Qt::Key_F11), [this] {
         const bool full = Action("fullscreenAction")->isChecked();
@@ -277,7 +281,8 @@ MainWindow::MainWindow(UiPorts ports) : p_(std::make_unique<Parts>()) {
         bar->setValue(step < bar->value() ? bar->value() - step : 0);
       } else {
         const int tab = p_->schermenTab->currentIndex() + (next ? 1 : -1);
-        if (tab >= 0 && tab < p_->schermenTab->count()) host_->Execute(CommandoSoort::Tab, std::to_string(tab));
+        if (tab >= 0 && tab < p_->schermenTab->count())
+          host_->Execute(CommandoSoort::Tab, std::to_string(tab));
       }
     };
   };
@@ -303,7 +308,8 @@ MainWindow::MainWindow(UiPorts ports) : p_(std::make_unique<Parts>()) {
         AskText(this, QStringLiteral("Treinnummer wijzigen"), QStringLiteral("Nieuw treinnummer:"),
                 ToQt(meetpunt->Treinnummer));
     if (nummer) {
-      Handel({.soort = HandelingSoort::Treinnummer, .naam = meetpunt->Naam, .tekst = FromQt(*nummer)});
+      Handel(
+          {.soort = HandelingSoort::Treinnummer, .naam = meetpunt->Naam, .tekst = FromQt(*nummer)});
     }
   });
   popupAction("TreinBellen", "Trein bellen...", [this] {
@@ -327,7 +333,8 @@ MainWindow::MainWindow(UiPorts ports) : p_(std::make_unique<Parts>()) {
   popupAction("WisselRijwegVerh", "Verhinder rijweg over wissel", [this] {
     TvWissel* wissel = p_->keuze.GekozenWissel;
     if (wissel == nullptr) return;
-    Handel({.soort = HandelingSoort::Rijweg, .naam = wissel->Naam, .aan = !wissel->RijwegVerhinderd});
+    Handel(
+        {.soort = HandelingSoort::Rijweg, .naam = wissel->Naam, .aan = !wissel->RijwegVerhinderd});
     host_->Execute(CommandoSoort::Keuze);
   })->setCheckable(true);
 
@@ -426,8 +433,9 @@ MainWindow::MainWindow(UiPorts ports) : p_(std::make_unique<Parts>()) {
   screenRow->setSpacing(0);
   screenRow->addWidget(p.screenArea, 1);
   column->addLayout(screenRow, 1);
-  connect(p.schermenTab, &QTabBar::tabBarClicked, this,
-          [this](int index) { RunGuarded([this, index] { host_->Execute(CommandoSoort::Tab, std::to_string(index)); }); });
+  connect(p.schermenTab, &QTabBar::tabBarClicked, this, [this](int index) {
+    RunGuarded([this, index] { host_->Execute(CommandoSoort::Tab, std::to_string(index)); });
+  });
 
   // ---- Floating panels.
   auto panel = [&](Paneel which) {
@@ -510,8 +518,10 @@ MainWindow::MainWindow(UiPorts ports) : p_(std::make_unique<Parts>()) {
   p.tijdTimer.setInterval(100);
   p.blinkTimer.setInterval(300);
   // The timer keeps running after a step error: the host ignores its events until a new game.
-  connect(&p.tijdTimer, &QTimer::timeout, this, guard([this] { host_->Execute(CommandoSoort::Tik, {}, CommandoBron::Programma); }));
-  connect(&p.blinkTimer, &QTimer::timeout, this, guard([this] { host_->Execute(CommandoSoort::Knipper, {}, CommandoBron::Programma); }));
+  connect(&p.tijdTimer, &QTimer::timeout, this,
+          guard([this] { host_->Execute(CommandoSoort::Tik, {}, CommandoBron::Programma); }));
+  connect(&p.blinkTimer, &QTimer::timeout, this,
+          guard([this] { host_->Execute(CommandoSoort::Knipper, {}, CommandoBron::Programma); }));
 
   host_ = std::make_unique<TxolvanMain>(
       HostPorts{*ports.gebruiker, *this, *ports.klok, *ports.geluid, &p.pump, "log.txt"});

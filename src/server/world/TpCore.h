@@ -245,7 +245,8 @@ class TpCore {
   // How far the timetable lists reach now, to take back a timetable read after it (a start the
   // player cancelled). Nothing may have run in between.
   TimetableMark TimetableMarkNow() const {
-    return {StartTijd, StopTijd, MaterieelFiles.size(), Treindiensten.size(), VerschijnItems.size()};
+    return {StartTijd, StopTijd, MaterieelFiles.size(), Treindiensten.size(),
+            VerschijnItems.size()};
   }
   void TimetableRollBack(const TimetableMark& mark);
 
