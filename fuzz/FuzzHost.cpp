@@ -105,6 +105,13 @@ void FuzzHost::StartBaseGame() {
 }
 
 std::vector<std::uint8_t> FuzzHost::Fingerprint() {
+  // A game saves once it started; before that, its timetable is what a file could change.
+  if (!host_.Gestart()) {
+    if (!host_.Execute(CommandoSoort::DienstregelingOpslaan, File("peek.xvd"))) {
+      Fail("the timetable could not be saved");
+    }
+    return ReadBytes(File("peek.xvd"));
+  }
   if (!SaveGame(host_, File("peek.xvo"))) Fail("the game could not be saved");
   return ReadBytes(File("peek.xvo"));
 }

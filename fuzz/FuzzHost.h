@@ -58,7 +58,7 @@ class FuzzHost {
   // simulation, or none.
   void StartBaseGame();
 
-  // What a saved game of the current state holds.
+  // What a saved game of the current state holds (before the start: its timetable's file).
   std::vector<std::uint8_t> Fingerprint();
 
   // The promise of a refusal: the load said no with a message of its own, and the game is as

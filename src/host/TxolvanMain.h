@@ -298,7 +298,7 @@ class TxolvanMain {
   bool OpenSavedGame(const std::string& path);
   bool LoadSavedGame(const std::string& path);
   bool LoadTimetable(const std::string& path);
-  // A timetable was read into the simulation for the coming or current game.
+  // A timetable file was read into the simulation for the coming or current game.
   bool TimetableRead() const;
   bool SaveTimetable(const std::string& path);
 

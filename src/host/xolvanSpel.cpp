@@ -1,6 +1,7 @@
 // Saved games and timetable files: their headers, the order of the sections, the checks and the
 // host's steps around them.
 
+#include <algorithm>
 #include <cctype>
 
 #include "base/SavedGameVersion.h"
@@ -229,7 +230,9 @@ void TxolvanMain::RestoreGame(const Snapshot& snapshot) {
 // ---- Timetable files
 
 bool TxolvanMain::TimetableRead() const {
-  return !(server_->Core().TimetableMarkNow() == zonderDienstregeling_);
+  // A file read into a timetable the editor began is fine; a second file is not.
+  return std::any_of(opname_.bestanden.begin(), opname_.bestanden.end(),
+                     [](const OpnameBestand& b) { return b.soort == kOpnameDienstregeling; });
 }
 
 bool TxolvanMain::LoadTimetable(const std::string& path) {
