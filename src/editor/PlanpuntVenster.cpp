@@ -56,10 +56,10 @@ void PlanpuntVenster::Vullen(const TpRijplanPunt& punt) {
 
 std::optional<TpRijplanPunt> PlanpuntVenster::Lezen() const {
   TpRijplanPunt punt;
-  // 1.
+  // Where the train calls.
   punt.Station = velden.Station;
   punt.Spoor = velden.Perron;
-  // 2. and 3.
+  // Its arrival and departure times, each only when ticked.
   if (velden.Aankomst) {
     const std::optional<ClockValue> t = ReadTime(velden.AankomstUur, velden.AankomstMin, "0");
     if (!t) return std::nullopt;
@@ -70,7 +70,7 @@ std::optional<TpRijplanPunt> PlanpuntVenster::Lezen() const {
     if (!t) return std::nullopt;
     punt.Vertrek = *t;
   }
-  // 4.
+  // A stop waits the time given; without one it takes the default wait.
   if (velden.Aankomst && velden.Stop) {
     if (velden.WachtMin.empty() && velden.WachtSec.empty()) {
       punt.Wachttijd = -1;
@@ -84,16 +84,16 @@ std::optional<TpRijplanPunt> PlanpuntVenster::Lezen() const {
     punt.Wachttijd = -1;
     punt.Stop = false;
   }
-  // 5.
+  // What the train does there: couple, reverse.
   punt.Koppelen = velden.Koppelen;
   punt.Keren = velden.Keren;
-  // 6.
+  // The units it leaves behind, under which number and facing which way.
   const std::optional<std::int32_t> aantal = HeelGetal(velden.LoskoppelAantal);
   if (!aantal) return std::nullopt;
   punt.LoskoppelAantal = *aantal;
   punt.LoskoppelNummer = velden.LoskoppelNummer;
   punt.LoskoppelKeren = velden.LoskoppelKeren;
-  // 7.
+  // The number it runs on under.
   punt.NieuwNummer = velden.NieuwNummer;
   punt.HeeftNieuwNummer = !punt.NieuwNummer.empty();
   // A point the timetable reader would refuse is no point of a timetable that can be saved.

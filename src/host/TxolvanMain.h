@@ -214,6 +214,13 @@ class TxolvanMain {
   Outcome DoKnipper(const Commando& c);
   Outcome DoAfsluiten(const Commando& c);
   Outcome RefuseSecondTimetable(const Commando& c);
+  // The file the command names, or else the one the player picks in the dialog.
+  std::optional<std::string> FileToOpen(const Commando& c, const std::string& titel,
+                                        const std::string& extensie);
+  // Likewise for saving; a running game waits while the player picks (`resume`: set it going
+  // again afterwards; a cancelled dialog has done so already).
+  std::optional<std::string> FileToSave(const Commando& c, const std::string& titel,
+                                        const std::string& extensie, bool& resume);
   // The file a command that ends the game names, or else the one the player chooses after
   // confirming the end (nothing: not confirmed or cancelled, and the game goes on as it was).
   std::optional<std::string> ChooseFileEndingGame(const Commando& c, const std::string& vraag,
@@ -224,7 +231,6 @@ class TxolvanMain {
   auto InDialog(Work&& work);
 
   // ---- Simulation file and load sequence (TxolvanMain.cpp).
-  bool OpenSimulation(std::optional<std::string> path);
   bool LoadSimulation(const std::string& path);
   void WireChannel();
   void InstallWorld(std::unique_ptr<TpServer> server, std::unique_ptr<TvCore> model,

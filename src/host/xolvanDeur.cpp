@@ -31,10 +31,6 @@ Outcome Invalid(const std::string& reason) {
   return {false, reason, 0};
 }
 
-std::optional<std::string> Path(const Commando& c) {
-  return c.tekst.empty() ? std::nullopt : std::optional(c.tekst);
-}
-
 }  // namespace
 
 const std::array<TxolvanMain::Handler, static_cast<std::size_t>(CommandoSoort::Count)>
@@ -105,11 +101,28 @@ Outcome TxolvanMain::Execute(const Commando& c) {
 
 // ---- Simulation, scenario and timetable files
 
+std::optional<std::string> TxolvanMain::FileToOpen(const Commando& c, const std::string& titel,
+                                                   const std::string& extensie) {
+  if (!c.tekst.empty()) return c.tekst;
+  return InDialog([&] { return view_.ChooseFileToOpen(titel, extensie); });
+}
+
+std::optional<std::string> TxolvanMain::FileToSave(const Commando& c, const std::string& titel,
+                                                   const std::string& extensie, bool& resume) {
+  resume = false;
+  if (!c.tekst.empty()) return c.tekst;
+  resume = IsRunning(phase_);
+  if (resume) TogglePause();
+  std::optional<std::string> path =
+      InDialog([&] { return view_.ChooseFileToSave(titel, extensie); });
+  if (!path) Resume(resume);
+  return path;
+}
+
 Outcome TxolvanMain::DoSimulatieOpenen(const Commando& c) {
   bool resume = false;
   if (!ConfirmEndOfGame("Simulatie openen", resume)) return NotDone();
-  std::optional<std::string> path = Path(c);
-  if (!path) path = InDialog([&] { return view_.ChooseFileToOpen("Simulatie openen", ".xvs"); });
+  const std::optional<std::string> path = FileToOpen(c, "Simulatie openen", ".xvs");
   if (path) PlayerAction();
   // A simulation that does not load leaves the current one, and its game, as they were.
   if (!path || !LoadSimulation(*path)) {
@@ -145,19 +158,17 @@ Outcome TxolvanMain::RefuseSecondTimetable(const Commando& c) {
 
 Outcome TxolvanMain::DoDienstregelingOpenen(const Commando& c) {
   if (TimetableRead()) return RefuseSecondTimetable(c);
-  std::optional<std::string> path = Path(c);
-  if (!path) {
-    path = InDialog([&] { return view_.ChooseFileToOpen("Dienstregeling openen", ".xvd"); });
-  }
+  const std::optional<std::string> path = FileToOpen(c, "Dienstregeling openen", ".xvd");
   return path && LoadTimetable(*path) ? Done() : NotDone();
 }
 
 Outcome TxolvanMain::DoDienstregelingOpslaan(const Commando& c) {
-  std::optional<std::string> path = Path(c);
-  if (!path) {
-    path = InDialog([&] { return view_.ChooseFileToSave("Dienstregeling opslaan", ".xvd"); });
-  }
-  return path && SaveTimetable(*path) ? Done() : NotDone();
+  bool resume = false;
+  const std::optional<std::string> path = FileToSave(c, "Dienstregeling opslaan", ".xvd", resume);
+  if (!path) return NotDone();
+  const bool saved = SaveTimetable(*path);
+  Resume(resume);
+  return saved ? Done() : NotDone();
 }
 
 Outcome TxolvanMain::DoDienstregelingBewerken(const Commando&) {
@@ -177,10 +188,7 @@ Outcome TxolvanMain::DoDienstregelingEerst(const Commando&) {
 
 Outcome TxolvanMain::DoStartMetDienstregeling(const Commando& c) {
   if (TimetableRead()) return RefuseSecondTimetable(c);
-  std::optional<std::string> path = Path(c);
-  if (!path) {
-    path = InDialog([&] { return view_.ChooseFileToOpen("Dienstregeling openen", ".xvd"); });
-  }
+  const std::optional<std::string> path = FileToOpen(c, "Dienstregeling openen", ".xvd");
   if (!path) return NotDone();
   // A start that is cancelled leaves the simulation without the timetable it read, so that
   // starting once more does not read it a second time on top of it.
@@ -278,16 +286,9 @@ Outcome TxolvanMain::DoAfsluiten(const Commando&) {
 // ---- Saved games and records
 
 Outcome TxolvanMain::DoOpslaan(const Commando& c) {
-  std::optional<std::string> path = Path(c);
-  const bool resume = !path && IsRunning(phase_);
-  if (!path) {
-    if (resume) TogglePause();
-    path = InDialog([&] { return view_.ChooseFileToSave("Spel opslaan", ".xvo"); });
-    if (!path) {
-      Resume(resume);
-      return NotDone();
-    }
-  }
+  bool resume = false;
+  const std::optional<std::string> path = FileToSave(c, "Spel opslaan", ".xvo", resume);
+  if (!path) return NotDone();
   const bool saved = SaveGame(*path);
   // Confirmed where the player chose the file.
   if (saved && c.tekst.empty()) AddMessage("Stand opgeslagen in " + *path + ".");
@@ -303,8 +304,7 @@ std::optional<std::string> TxolvanMain::ChooseFileEndingGame(const Commando& c,
   resume = false;
   if (!c.tekst.empty()) return c.tekst;
   if (!ConfirmEndOfGame(vraag, resume)) return std::nullopt;
-  std::optional<std::string> path =
-      InDialog([&] { return view_.ChooseFileToOpen(titel, extensie); });
+  const std::optional<std::string> path = FileToOpen(c, titel, extensie);
   if (!path) Resume(resume);
   return path;
 }
@@ -325,13 +325,10 @@ Outcome TxolvanMain::DoLaden(const Commando& c) {
 }
 
 Outcome TxolvanMain::DoOpnameOpslaan(const Commando& c) {
-  std::optional<std::string> path = Path(c);
-  const bool resume = !path && IsRunning(phase_);
-  if (!path) {
-    if (resume) TogglePause();
-    path = InDialog([&] { return view_.ChooseFileToSave("Opname opslaan", ".xvr"); });
-  }
-  const bool saved = path && SaveRecord(*path);
+  bool resume = false;
+  const std::optional<std::string> path = FileToSave(c, "Opname opslaan", ".xvr", resume);
+  if (!path) return NotDone();
+  const bool saved = SaveRecord(*path);
   Resume(resume);
   return saved ? Done() : NotDone();
 }
