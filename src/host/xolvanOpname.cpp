@@ -11,9 +11,12 @@
 namespace xolvan {
 
 void TxolvanMain::Noteer(OpnameSoort soort, const std::string& tekst) {
-  // An answer belongs to its question, and a seed to its start, wherever they came.
-  const bool binnen = client_.Sender().Waiting() && soort != OpnameSoort::Antwoord &&
-                      soort != OpnameSoort::Zaad && soort != OpnameSoort::Einde;
+  // An answer belongs to its question, and a seed to its start, wherever they came. A wait before
+  // the record's first counted message is the wait of one the record does not count (the score):
+  // what runs in it is placed by its step alone.
+  const bool binnen = client_.Sender().Waiting() && OpnameBericht() > 0 &&
+                      soort != OpnameSoort::Antwoord && soort != OpnameSoort::Zaad &&
+                      soort != OpnameSoort::Einde;
   opname_.gebeurtenissen.push_back(
       {OpnameStap(), soort, tekst, binnen ? std::optional(OpnameBericht()) : std::nullopt});
 }
@@ -338,9 +341,11 @@ void TxolvanMain::ExecuteEvent(const OpnameGebeurtenis& g) {
       break;
     case OpnameSoort::Einde:
       StopReplay();
-      client_.HandelingenAfsluiten();
-      // In the window the game waits where the record ended; the console reads its input on.
+      // In the window the game waits where the record ended, and a conversation or an edit of
+      // the replay has no window the player could end it in. The console reads its input on, where
+      // the player can go on with them, and the railway hears no more than it did in the game.
       if (AfspelenInBerichten) {
+        client_.HandelingenAfsluiten();
         ReplayMessage("Einde van de opname.");
         if (IsRunning(phase_)) TogglePause();
       }

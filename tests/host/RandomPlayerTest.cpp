@@ -136,13 +136,20 @@ class Playground {
       };
     }
     if (move.commando.soort == CommandoSoort::Tik) klok.now += 250;
+    const std::size_t sentBefore = sent.size();
     const Outcome outcome = host.Execute(move.commando);
     ++played;
     if (outcome) ++done;
     pump.inWait = nullptr;
     current = nullptr;
     view.move = nullptr;
-    if (outcome && ClearsRecord(move.commando.soort)) sent.clear();
+    if (outcome && ClearsRecord(move.commando.soort)) {
+      // A new record begins with the simulation or the replay, whose own messages a replay of it
+      // sends again; an aborted game's record begins after the abort.
+      const bool fromCommand = move.commando.soort != CommandoSoort::Afbreken;
+      sent.erase(sent.begin(), sent.begin() + static_cast<std::ptrdiff_t>(
+                                                  fromCommand ? sentBefore : sent.size()));
+    }
     return Check(move.commando, outcome);
   }
 
@@ -210,8 +217,10 @@ class Playground {
     if (tijdweg.LaatsteTijd() != kNoTime && tijdweg.LaatsteTijd() > SimClock()) {
       return "het tijdwegdiagram loopt voor op de klok";
     }
+    // A replay whose record began with a start at a later time has run that start's paths.
+    const bool replayStarted = c.soort == CommandoSoort::Afspelen && host.Gestart();
     if (outcome && (c.soort == CommandoSoort::Laden || ClearsRecord(c.soort)) &&
-        tijdweg.EersteTijd() != kNoTime && !host.Replaying()) {
+        tijdweg.EersteTijd() != kNoTime && !host.Replaying() && !replayStarted) {
       return "het tijdwegdiagram houdt de paden van het vorige spel";
     }
     // Save, load into a second host, save again: the same bytes. A game is saved between steps:
@@ -522,8 +531,8 @@ TEST(RandomPlayer, FoundFaultsStayFixed) {
     m.files = std::move(files);
     return m;
   };
-  const auto with = [](Move m, CommandoSoort soort) {
-    m.meanwhile = Commando{soort, "", CommandoBron::Speler};
+  const auto with = [](Move m, CommandoSoort soort, std::string tekst = {}) {
+    m.meanwhile = Commando{soort, std::move(tekst), CommandoBron::Speler};
     return m;
   };
   using K = CommandoSoort;
@@ -548,6 +557,21 @@ TEST(RandomPlayer, FoundFaultsStayFixed) {
       {"a raw point throw after an abort draws as in a fresh world",
        {move(K::SimulatieOpenen, "@/baan.xvs"), move(K::Pauze), move(K::Afbreken),
         move(K::Bericht, "w:W1,a"), move(K::Pauze)}},
+      {"a record replayed from the start of a game with failures",
+       {move(K::SimulatieOpenen, "@/baan.xvs"), move(K::ScenarioBestand, "@/Storingen.xvc"),
+        move(K::Pauze, "", {"@/iets", "nee"}), move(K::OpnameOpslaan, "@/opname-1.xvr"),
+        move(K::Afspelen, "@/opname-1.xvr", {"later"})}},
+      {"a point thrown before an abort is at rest in the next game",
+       {move(K::SimulatieOpenen, "@/baan.xvs"), move(K::Pauze), move(K::Bericht, "w:W1,a"),
+        move(K::Afbreken), move(K::Start, "", {std::nullopt, "later", "scenario-1"})}},
+      {"a window action within the wait of the score, before any counted message",
+       {move(K::SimulatieOpenen, "@/baan.xvs"),
+        with(move(K::Bericht, "score"), K::Handeling, "bediening W1 uit"),
+        move(K::StartMetDienstregeling, "@/dienst.xvd")}},
+      {"a call answered just before the record ends",
+       {move(K::SimulatieOpenen, "@/baan.xvs"), move(K::DienstregelingOpenen, "@/dienst.xvd"),
+        move(K::Pauze, "", {"@/iets", "nee"}), move(K::Stappen, "1105"),
+        move(K::Handeling, "opnemen t 1234")}},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(PlayMoves(c.moves, "@"), "") << c.name << "\n" << Script(c.moves);

@@ -22,6 +22,7 @@ TpRail::TpRail(std::string naam)
 void TpWissel::ResetState() {
   Stand = PointPosition::Straight;
   DoelStand = PointPosition::Straight;
+  KlaarTijd = 0;
   Defect = PointFault::None;
   Monteur = nullptr;
   Gewijzigd = true;
