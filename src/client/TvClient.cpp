@@ -134,6 +134,10 @@ bool TvClient::Handelen(const Handeling& h) {
   return false;
 }
 
+void TvClient::GesprekLoslaten() {
+  if (gesprek_.GesprekToestand() != GesprekVenster::Toestand::Geen) gesprek_.Verbroken();
+}
+
 void TvClient::HandelingenAfsluiten() {
   gesprek_.Ophangen();
   for (const ProcesplanVenster::Frames* kolom : {&procesplan_.Links(), &procesplan_.Rechts()}) {

@@ -55,6 +55,9 @@ class TvClient {
   // Ends what such actions left open without a window: the conversation is hung up and the plans'
   // edits are closed.
   void HandelingenAfsluiten();
+  // The game of an open conversation is gone: it ends without a word to the railway, which no
+  // longer knows the caller.
+  void GesprekLoslaten();
 
   // One message that arrived at the client's end of the channel.
   void ReadMsg(const std::string& message) { read_.ReadMsg(message); }

@@ -40,20 +40,18 @@ TxolvanMain::TxolvanMain(HostPorts ports)
   opnamePump_.Opgenomen = [this] { return ExecuteNestedEvents(); };
   vragen_.Opgenomen = [this] { return RecordedAnswer(); };
   vragen_.Gegeven = [this](bool antwoord) {
-    Noteer(OpnameSoort::Antwoord, antwoord ? "ja" : "nee");
+    opname_.Note(OpnameSoort::Antwoord, antwoord ? "ja" : "nee");
   };
   client_.Procesplan().OpPlanToegevoegd = [this](const std::string& bestand,
                                                  const ProcesplanFrame& frame) {
-    const std::size_t count = opname_.bestanden.size();
-    NoteFile(kOpnameProcesplan, bestand);
-    if (opname_.bestanden.size() == count) return;
+    if (!opname_.NoteFile(kOpnameProcesplan, bestand)) return;
     if (Gestart()) {
       // Loaded by its event in a replay, at the step it was added.
-      opname_.bestanden.back().later = true;
+      opname_.MarkLastFileLater();
       PlayerAction();
-      Noteer(OpnameSoort::Procesplan, bestand);
+      opname_.Note(OpnameSoort::Procesplan, bestand);
     } else {
-      planFrames_.push_back(&frame);
+      opname_.NotePlanFrame(frame);
     }
   };
   client_.OnHandeling = [this](const Handeling& handeling) { NoteAction(handeling); };
@@ -67,7 +65,7 @@ TxolvanMain::~TxolvanMain() = default;
 void TxolvanMain::WireChannel() {
   comm_.OnServerReceive = [this](const std::string& m) {
     if (OnKanaalBericht) OnKanaalBericht(true, m);
-    if (OpnameTeltBericht(m)) ++serverBerichten_;
+    opname_.MessageSent(m);
     if (server_) {
       server_->ReadMsg(m);
     } else {
@@ -183,15 +181,16 @@ bool TxolvanMain::LoadSimulation(const std::string& path) {
   }
   simulatieBestand_ = path;
   InstallWorld(std::move(server), std::move(model), screens);
-  ClearRecord(false);
-  NoteFile(kOpnameSimulatie, path);
+  opname_.Clear(false);
+  opname_.NoteFile(kOpnameSimulatie, path);
   return true;
 }
 
 void TxolvanMain::InstallWorld(std::unique_ptr<TpServer> server, std::unique_ptr<TvCore> model,
                                std::vector<StagedScreen>& screens) {
   schermen_.Release();
-  scenario_ = {};
+  client_.GesprekLoslaten();
+  scenario_.Clear();
   client_.Procesplan().Wissen();
   ResetHostState();
   acties_.DisableGame();

@@ -46,6 +46,9 @@
 #include "host/HostPorts.h"
 #include "host/Opname.h"
 #include "host/PreRun.h"
+#include "host/Recorder.h"
+#include "host/Replay.h"
+#include "host/Scenario.h"
 #include "host/ScenarioKeuze.h"
 #include "host/ScreenTabs.h"
 #include "host/TelephoneBell.h"
@@ -114,9 +117,11 @@ class TxolvanMain {
   // The time the game was started at with "start UU:MM:SS"; empty for a game that started at the
   // timetable's start or was loaded.
   std::optional<ClockValue> StartTime() const { return startTijd_; }
-  bool Replaying() const { return afspelen_.has_value(); }
+  bool Replaying() const { return afspelen_.Active(); }
   // The record so far, ended at the current step.
   Opname HuidigeOpname() const;
+  // The messages to the server that count for the record, since it began.
+  std::uint64_t RecordedMessages() const { return opname_.Message(); }
   const std::string& Invoer() const { return invoer_; }
   const TTablist* HuidigScherm() const { return schermen_.Current(); }
   bool ActionEnabled(Actie actie) const { return acties_.Enabled(actie); }
@@ -126,7 +131,7 @@ class TxolvanMain {
   // The wall-clock millisecond up to which the step timer has run steps.
   std::uint32_t LastTickMark() const { return laatsteTick_; }
   // The command lines of the scenario of the coming or current game.
-  const std::vector<std::string>& ScenarioRegels() const { return scenario_.Regels; }
+  const std::vector<std::string>& ScenarioRegels() const { return scenario_.Regels(); }
   // The loaded simulation; null before the first successful load.
   const TpCore* Core() const { return server_ ? &server_->Core() : nullptr; }
   // The loaded simulation's folder, where its other files are looked for; empty before the first
@@ -290,7 +295,8 @@ class TxolvanMain {
   // ---- Scenarios.
   bool ChooseScenario(const std::string& naam);
   void ApplyScenario(bool withHostCommands);
-  bool ExecuteHostScenarioLine(const std::string& regel);
+  // The reason in Dutch when the host's command of the scenario line could not be carried out.
+  std::optional<std::string> ExecuteHostScenarioLine(const std::string& regel);
   bool LoadScenarioFile(const std::string& path, std::string& fout);
   void UseScenario(const ScenarioKeuze& keuze);
 
@@ -308,36 +314,23 @@ class TxolvanMain {
   bool TimetableRead() const;
   bool SaveTimetable(const std::string& path);
 
-  // ---- The record and its replay (xolvanOpname.cpp).
-  // The record: steps since the simulation was loaded; an event of the player at this step.
-  std::uint64_t OpnameStap() const { return stappen_ - opnameBasis_; }
-  void Noteer(OpnameSoort soort, const std::string& tekst = "");
+  // ---- The record and its replay (xolvanOpname.cpp): the host's side of them, which runs
+  // commands and steps; what was noted and what is due are the Recorder's and the Replay's.
   // The door notes the commands the record keeps, as they come in.
   void NoteCommand(const Commando& commando);
-  void NoteFile(const char* soort, const std::string& path);
-  void ForgetFiles(const char* soort);
-  void ClearRecord(bool keepSimulation);
   // An action of the player: the player takes over from a replay.
   void PlayerAction();
   // An action in a window of the signal box, noted when the player took it.
   void NoteAction(const Handeling& handeling);
+  bool NextEventDue(bool inWait) const;
   void ExecuteDueEvents();
   // Takes the replay's next event and runs it as part of the replay.
   void ExecuteNextEvent();
   // The events the record placed within the wait of the message just sent; true when any ran.
   bool ExecuteNestedEvents();
-  // Whether the replay's next event may run now: its step has come, and when it came within a
-  // wait, that wait has come (or passed, should the replay have gone another way).
-  bool NextEventDue(bool inWait) const;
-  // Messages to the server that count for the record, since the simulation was loaded.
-  std::uint64_t OpnameBericht() const { return serverBerichten_ - serverBerichtenBasis_; }
   // The events that fell within a replayed fast-forward, at their steps inside it.
   void ExecuteEventsInFastForward();
   void ExecuteEvent(const OpnameGebeurtenis& g);
-  // An event whose number of steps is known when it ends: noted where it begins, and given that
-  // number, or dropped when it ran no step.
-  std::size_t NotePending(OpnameSoort soort);
-  void FinishPending(std::size_t index, std::uint64_t steps);
   // A batch of the step timer that began at event `index` and step `begin` is done: kept only
   // when a replay could not run it as steps of their own.
   void BatchDone(std::size_t index, std::uint64_t begin, ClockValue old);
@@ -345,9 +338,6 @@ class TxolvanMain {
   void ReplayBatch(std::uint64_t count);
   // The seed for a start: the next one of a replay, else the fixed one or one from the clock.
   std::uint64_t NextSeed();
-  void NoteSeed(std::uint64_t zaad);
-  // The time a game started with StartAt was run up to, once it is known, in its start event.
-  void SettleStartTime(Opname& opname) const;
   std::optional<bool> RecordedAnswer();
   void ReplayMessage(const std::string& tekst);
   std::optional<std::string> LoadRecordFiles(const Opname& opname, const std::string& opnameMap);
@@ -359,7 +349,6 @@ class TxolvanMain {
   // Runs up to `count` steps of the replay: each as a batch of one, except the batches the record
   // notes, and the record's events at their steps. Returns the number of steps run.
   int ReplaySteps(int count);
-  void StopReplay();
   bool SaveRecord(const std::string& path);
   // The timetable editor on the game's timetable: a change made in it is noted in the record as
   // the whole timetable (xolvanDienstBewerken.cpp).
@@ -407,13 +396,8 @@ class TxolvanMain {
   // The timetable lists of the simulation as it loaded, without a timetable: a game that ends
   // takes its timetable with it.
   TimetableMark zonderDienstregeling_;
-  // The scenario of the coming or current game: its command lines, whether they were applied,
-  // and why the last host command among them failed.
-  struct {
-    std::vector<std::string> Regels;
-    bool toegepast = false;
-    std::string fout;
-  } scenario_;
+  // The scenario of the coming or current game.
+  Scenario scenario_;
   // A message the log could not take while the railway ran unattended, told once it ends.
   std::string uitgesteldeMelding_;
   std::optional<ClockValue> startTijd_;
@@ -421,22 +405,8 @@ class TxolvanMain {
   std::uint64_t stappen_ = 0;
   std::string invoer_;
 
-  Opname opname_;
-  std::uint64_t opnameBasis_ = 0;
-  std::uint64_t serverBerichten_ = 0;
-  std::uint64_t serverBerichtenBasis_ = 0;
-  // The frame of each process plan of the record, in the record's order, to note its automatic
-  // setting when the game starts; null once the frame is gone.
-  std::vector<const ProcesplanFrame*> planFrames_;
-  std::optional<Opname> afspelen_;
-  std::size_t afspeelIndex_ = 0;
-  bool inAfspelen_ = false;
-  std::string afspeelMap_;
-  // The seeds of the replay's starts, in order.
-  std::vector<std::uint64_t> afspeelZaden_;
-  std::size_t afspeelZaad_ = 0;
-  // The start event of a game begun by StartAt, whose time StartAt sets after the start.
-  std::optional<std::size_t> voorafStart_;
+  Recorder opname_{[this] { return stappen_; }, [this] { return client_.Sender().Waiting(); }};
+  Replay afspelen_;
   // SimClock before the latest step, to tell where in a batch its second changed.
   ClockValue klokVoorStap_ = 0;
   // Fast-forward runs: a step timer event within it is noted whatever it did.

@@ -194,8 +194,7 @@ Outcome TxolvanMain::DoStartMetDienstregeling(const Commando& c) {
   // starting once more does not read it a second time on top of it.
   TpCore& core = server_->Core();
   const TimetableMark mark = core.TimetableMarkNow();
-  const std::vector<OpnameBestand> bestanden = opname_.bestanden;
-  const std::size_t gebeurtenissen = opname_.gebeurtenissen.size();
+  const Recorder::Mark opgenomen = opname_.Now();
   if (!LoadTimetable(*path)) return NotDone();
   // The start time is asked when the player chose the file; a script names it with "start".
   std::optional<ClockValue> tijd = core.StartTijd;
@@ -204,8 +203,7 @@ Outcome TxolvanMain::DoStartMetDienstregeling(const Commando& c) {
   }
   if (!tijd || *tijd < core.StartTijd || *tijd > core.StopTijd) {
     core.TimetableRollBack(mark);
-    opname_.bestanden = bestanden;
-    opname_.gebeurtenissen.resize(gebeurtenissen);
+    opname_.RollBack(opgenomen);
     acties_.Enable(Actie::DienstOpen, true);
     return NotDone();
   }
@@ -461,8 +459,8 @@ Outcome TxolvanMain::DoStappen(const Commando& c) {
   const std::optional<std::uint64_t> count = ParseCount(c.tekst);
   if (!count || *count > INT32_MAX) return Invalid("Ongeldig aantal stappen: " + c.tekst + ".");
   Outcome outcome = Done();
-  outcome.steps =
-      afspelen_ ? ReplaySteps(static_cast<int>(*count)) : RunSteps(static_cast<int>(*count));
+  outcome.steps = afspelen_.Active() ? ReplaySteps(static_cast<int>(*count))
+                                     : RunSteps(static_cast<int>(*count));
   return outcome;
 }
 

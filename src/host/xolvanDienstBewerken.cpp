@@ -24,19 +24,14 @@ void TxolvanMain::ShowRecordedTimetableEditor() {
   if (after == before) return;
   // The game now goes another way than a record being replayed.
   PlayerAction();
-  Noteer(OpnameSoort::Dienstregeling, OpnameDienstregelingTekst(after));
+  opname_.Note(OpnameSoort::Dienstregeling, OpnameDienstregelingTekst(after));
 }
 
 void TxolvanMain::NoteTimetableAfterLoad() {
   // A replay loads the record's timetable file before it replays any event, so a file read into a
   // timetable the editor had already changed is noted as the timetable that came of it.
-  if (inAfspelen_ || std::none_of(opname_.gebeurtenissen.begin(), opname_.gebeurtenissen.end(),
-                                  [](const OpnameGebeurtenis& g) {
-                                    return g.soort == OpnameSoort::Dienstregeling;
-                                  })) {
-    return;
-  }
-  Noteer(OpnameSoort::Dienstregeling, OpnameDienstregelingTekst(SavedTimetable()));
+  if (afspelen_.Inside() || !opname_.HasEvent(OpnameSoort::Dienstregeling)) return;
+  opname_.Note(OpnameSoort::Dienstregeling, OpnameDienstregelingTekst(SavedTimetable()));
 }
 
 bool TxolvanMain::ReplayTimetable(const std::string& tekst) {
@@ -48,10 +43,10 @@ bool TxolvanMain::ReplayTimetable(const std::string& tekst) {
     warning = server_->Core().ReplaceTimetable(f);
   } catch (const std::exception& e) {
     // The game would go on another way than the one recorded.
-    StopReplay();
+    afspelen_.Stop();
     return Refuse(e.what());
   }
-  Noteer(OpnameSoort::Dienstregeling, tekst);
+  opname_.Note(OpnameSoort::Dienstregeling, tekst);
   ShowTimetableWarning(warning);
   return true;
 }

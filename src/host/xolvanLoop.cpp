@@ -48,7 +48,7 @@ void TxolvanMain::SetPhase(GameState phase) {
 }
 
 GameState TxolvanMain::RunningPhase() const {
-  return afspelen_ ? GameState::Replaying : GameState::Running;
+  return afspelen_.Active() ? GameState::Replaying : GameState::Running;
 }
 
 void TxolvanMain::SimulationStep() {
@@ -90,12 +90,12 @@ bool TxolvanMain::MayStep() const {
 void TxolvanMain::StepTimerEvent() {
   if (inTick_ || !MayStep()) return;
   // An event of a replay that lets input through while it waits runs no steps beside its own.
-  if (inAfspelen_) return;
+  if (afspelen_.Inside()) return;
   FlagScope inTick(inTick_);
   const ClockValue old = SimClock();
   // A replay follows the batches of the record, not those of this timer.
-  const bool afspelen = afspelen_.has_value();
-  const std::size_t blok = afspelen ? 0 : NotePending(OpnameSoort::Blok);
+  const bool afspelen = afspelen_.Active();
+  const std::size_t blok = afspelen ? 0 : opname_.NotePending(OpnameSoort::Blok);
   const std::uint64_t begin = stappen_;
   Guarded([&] {
     const std::uint64_t speed = static_cast<std::uint64_t>(snelheid_);
@@ -158,19 +158,9 @@ void TxolvanMain::StartGame() {
   client_.Logica().NietGestart = false;
   const std::uint64_t zaad = NextSeed();
   server_->Core().Toeval.Seed(zaad);
-  NoteSeed(zaad);
-  if (opname_.startTijd == kNoTime) opname_.startTijd = SimClock();
-  std::size_t plan = 0;
-  for (OpnameBestand& bestand : opname_.bestanden) {
-    if (bestand.soort != kOpnameProcesplan || bestand.later || plan >= planFrames_.size()) {
-      continue;
-    }
-    const ProcesplanFrame* frame = planFrames_[plan++];
-    if (frame != nullptr) bestand.automatisch = frame->Automatisch();
-  }
+  opname_.NoteSeed(zaad);
   // StartAt runs the game unattended from here; the time it runs up to is noted once it is known.
-  if (Unattended()) voorafStart_ = opname_.gebeurtenissen.size();
-  Noteer(OpnameSoort::Start);
+  opname_.NoteStart(SimClock(), Unattended());
   ApplyScenario(true);
   acties_.Enable(Actie::DienstOpen, false);
   acties_.Enable(Actie::ScenOpen, false);
@@ -259,8 +249,8 @@ void TxolvanMain::EndGame() {
   // Its timetable and the paths of the game that ends are no part of the next one.
   server_->Core().TimetableRollBack(zonderDienstregeling_);
   tijdweg_.Wissen();
-  StopReplay();
-  ClearRecord(true);
+  afspelen_.Stop();
+  opname_.Clear(true);
   acties_.Enable(Actie::ScenOpen, true);
   acties_.DisableGame();
   ShowPausedControls();
@@ -276,14 +266,15 @@ void TxolvanMain::ResetGame() {
   model.ClearSetRoutes();
   client_.Logica().ForgetOwedWork();
   model.ClearCalls();
+  client_.GesprekLoslaten();
   bel_.SetCallsWaiting(false);
   for (TTablist& scherm : client_.Logica().Schermen()) {
     scherm.Gleisplan->ClearCellMarks();
     scherm.Gleisplan->SetOnbekendeWisselsKnipperen(false);
   }
-  scenario_ = {};
+  scenario_.Clear();
   client_.Procesplan().Wissen();
-  std::fill(planFrames_.begin(), planFrames_.end(), nullptr);
+  opname_.ForgetPlanFrames();
   client_.Logica().NietGestart = true;
   klokGezet_ = false;
   startTijd_.reset();
@@ -307,96 +298,51 @@ void TxolvanMain::ResetClock() {
 // ---- Scenarios
 
 void TxolvanMain::ApplyScenario(bool withHostCommands) {
-  if (scenario_.toegepast || !server_) return;
-  for (const std::string& regel : scenario_.Regels) {
+  if (scenario_.Toegepast() || !server_) return;
+  for (const std::string& regel : scenario_.Regels()) {
     if (!ScenarioRegel(server_->Core(), regel)) {
       gebruiker_.ShowWarning("Fout in scenario",
                              "Regel: " + regel + "\r\n" + server_->Core().Foutmelding);
     }
   }
   if (withHostCommands) {
-    for (const std::string& regel : scenario_.Regels) {
-      if (!ExecuteHostScenarioLine(regel)) {
-        gebruiker_.ShowWarning("Fout in scenario", "Regel: " + regel + "\r\n" + scenario_.fout);
+    for (const std::string& regel : scenario_.Regels()) {
+      if (const std::optional<std::string> fout = ExecuteHostScenarioLine(regel)) {
+        gebruiker_.ShowWarning("Fout in scenario", "Regel: " + regel + "\r\n" + *fout);
       }
     }
   }
-  scenario_.toegepast = true;
+  scenario_.MarkToegepast();
 }
 
-namespace {
-
-// Words of a host scenario line: leading blanks and tabs are skipped, a word runs up to the next
-// blank or tab, and that one separator is dropped with it.
-class Words {
- public:
-  explicit Words(const std::string& line) : line_(line) {}
-  std::string Next() {
-    while (pos_ < line_.size() && IsSeparator(line_[pos_])) ++pos_;
-    const std::size_t start = pos_;
-    while (pos_ < line_.size() && !IsSeparator(line_[pos_])) ++pos_;
-    std::string word = line_.substr(start, pos_ - start);
-    if (pos_ < line_.size()) ++pos_;
-    return word;
+std::optional<std::string> TxolvanMain::ExecuteHostScenarioLine(const std::string& regel) {
+  const HostScenarioLine line = ReadHostScenarioLine(regel);
+  switch (line.kind) {
+    case HostScenarioLine::Kind::Nothing:
+      return std::nullopt;
+    case HostScenarioLine::Kind::Unknown:
+      return "Dit commando bestaat niet.";
+    case HostScenarioLine::Kind::Route:
+      client_.Logica().VoerCommandoUit(line.route);
+      return std::nullopt;
+    case HostScenarioLine::Kind::Point:
+      break;
   }
-  std::string Rest() const { return line_.substr(pos_); }
-
- private:
-  static bool IsSeparator(char c) { return c == ' ' || c == '\t'; }
-  const std::string& line_;
-  std::size_t pos_ = 0;
-};
-
-bool IsServerScenarioWord(const std::string& word) {
-  for (const char* w : {"k", "vsv", "pct", "wdk", "wde", "mdk", "sdk", "tdk"}) {
-    if (word == w) return true;
-  }
-  return false;
-}
-
-}  // namespace
-
-bool TxolvanMain::ExecuteHostScenarioLine(const std::string& regel) {
-  if (!regel.empty() && regel[0] == '#') return true;
-  Words words(regel);
-  const std::string command = words.Next();
-  if (command.empty() || IsServerScenarioWord(command)) return true;
-  if (command == "c") {
-    const std::string first = words.Next();
-    if (!first.empty()) client_.Logica().VoerCommandoUit(first + " " + words.Rest());
-    return true;
-  }
-  if (command != "w") {
-    scenario_.fout = "Dit commando bestaat niet.";
-    return false;
-  }
-  const std::string naam = words.Next();
-  if (naam.empty()) return true;
-  TvWissel* wissel = client_.Model()->FindPoint(naam);
-  if (wissel == nullptr) {
-    scenario_.fout = "Wissel " + naam + " niet gevonden.";
-    return false;
-  }
-  const std::string stand = words.Next();
-  if (stand.empty()) return true;
-  if (stand != "r" && stand != "a") {
-    scenario_.fout = "Wisselstand moet recht (r) of afbuigend (a) zijn.";
-    return false;
+  TvWissel* wissel = client_.Model()->FindPoint(line.point);
+  if (wissel == nullptr) return "Wissel " + line.point + " niet gevonden.";
+  if (line.position.empty()) return std::nullopt;
+  if (line.position != "r" && line.position != "a") {
+    return "Wisselstand moet recht (r) of afbuigend (a) zijn.";
   }
   try {
-    if (!client_.Logica().WisselZetten(wissel, stand == "r" ? kStraight : kDiverging)) {
-      scenario_.fout = "Deze wisselstand kan niet.";
-      return false;
+    if (!client_.Logica().WisselZetten(wissel, line.position == "r" ? kStraight : kDiverging)) {
+      return "Deze wisselstand kan niet.";
     }
   } catch (const EVCommandRefused& e) {
-    scenario_.fout = std::string("Fout opgetreden: ") + e.what();
-    return false;
+    return std::string("Fout opgetreden: ") + e.what();
   }
-  if (!words.Next().empty()) {
-    scenario_.fout = "Te veel parameters";
-    return false;
-  }
-  return true;
+  if (line.extra) return "Te veel parameters";
+  return std::nullopt;
 }
 
 bool TxolvanMain::ChooseScenario(const std::string& naam) {
@@ -409,29 +355,20 @@ bool TxolvanMain::ChooseScenario(const std::string& naam) {
 }
 
 void TxolvanMain::UseScenario(const ScenarioKeuze& keuze) {
-  scenario_.Regels = keuze.Regels();
-  ForgetFiles(kOpnameScenario);
-  if (!keuze.Bestand().empty()) NoteFile(kOpnameScenario, keuze.Bestand());
+  scenario_.Use(keuze.Regels());
+  opname_.ForgetFiles(kOpnameScenario);
+  if (!keuze.Bestand().empty()) opname_.NoteFile(kOpnameScenario, keuze.Bestand());
 }
 
 bool TxolvanMain::LoadScenarioFile(const std::string& path, std::string& fout) {
   if (!server_) return false;
-  std::vector<std::string> lines;
-  if (!ReadTextLines(path, lines)) {
-    fout = "bestand kan niet worden geopend.";
-    return false;
-  }
   const TpCore& core = server_->Core();
-  if (!ScenarioFits(lines, core.SimNaam, core.SimVersie)) {
-    fout = "scenario past niet bij deze simulatie.";
+  if (std::optional<std::string> reden = scenario_.Load(path, core.SimNaam, core.SimVersie)) {
+    fout = std::move(*reden);
     return false;
   }
-  // The description runs up to "EOT"; the command lines follow it.
-  auto eot = std::find(lines.begin() + 3, lines.end(), "EOT");
-  if (eot != lines.end()) ++eot;
-  scenario_.Regels.assign(eot, lines.end());
-  ForgetFiles(kOpnameScenario);
-  NoteFile(kOpnameScenario, path);
+  opname_.ForgetFiles(kOpnameScenario);
+  opname_.NoteFile(kOpnameScenario, path);
   return true;
 }
 

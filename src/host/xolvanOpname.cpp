@@ -10,60 +10,23 @@
 
 namespace xolvan {
 
-void TxolvanMain::Noteer(OpnameSoort soort, const std::string& tekst) {
-  // An answer belongs to its question, and a seed to its start, wherever they came. A wait before
-  // the record's first counted message is the wait of one the record does not count (the score):
-  // what runs in it is placed by its step alone.
-  const bool binnen = client_.Sender().Waiting() && OpnameBericht() > 0 &&
-                      soort != OpnameSoort::Antwoord && soort != OpnameSoort::Zaad &&
-                      soort != OpnameSoort::Einde;
-  opname_.gebeurtenissen.push_back(
-      {OpnameStap(), soort, tekst, binnen ? std::optional(OpnameBericht()) : std::nullopt});
-}
-
-void TxolvanMain::NoteFile(const char* soort, const std::string& path) {
-  const std::optional<std::string> hash = InhoudHash(path);
-  // A file that cannot be read again was not what the game was started from.
-  if (!hash) return;
-  opname_.bestanden.push_back({soort, *hash, path, false});
-}
-
-void TxolvanMain::ForgetFiles(const char* soort) {
-  std::erase_if(opname_.bestanden, [&](const OpnameBestand& b) { return b.soort == soort; });
-}
-
-void TxolvanMain::ClearRecord(bool keepSimulation) {
-  voorafStart_.reset();
-  std::vector<OpnameBestand> simulatie;
-  if (keepSimulation && !opname_.bestanden.empty() &&
-      opname_.bestanden.front().soort == kOpnameSimulatie) {
-    simulatie.push_back(opname_.bestanden.front());
-  }
-  opname_ = Opname{};
-  opname_.bestanden = std::move(simulatie);
-  opnameBasis_ = stappen_;
-  serverBerichtenBasis_ = serverBerichten_;
-  planFrames_.clear();
-}
-
 void TxolvanMain::NoteCommand(const Commando& c) {
   switch (c.soort) {
     case CommandoSoort::Opdracht:
-      if (!c.tekst.empty()) Noteer(OpnameSoort::Opdracht, c.tekst);
+      if (!c.tekst.empty()) opname_.Note(OpnameSoort::Opdracht, c.tekst);
       break;
     case CommandoSoort::Bericht:
-      if (!c.tekst.empty()) Noteer(OpnameSoort::Bericht, c.tekst);
+      if (!c.tekst.empty()) opname_.Note(OpnameSoort::Bericht, c.tekst);
       break;
     case CommandoSoort::Laden:
       // Loading forgets the time the game was started at.
-      SettleStartTime(opname_);
-      voorafStart_.reset();
+      opname_.SettleStartTime(startTijd_);
       // A replay loads the file through its event, and finds its entry in the files it checked.
-      if (!inAfspelen_) NoteFile(kOpnameOpgeslagen, c.tekst);
-      Noteer(OpnameSoort::Laden, c.tekst);
+      if (!afspelen_.Inside()) opname_.NoteFile(kOpnameOpgeslagen, c.tekst);
+      opname_.Note(OpnameSoort::Laden, c.tekst);
       break;
     case CommandoSoort::Markering:
-      Noteer(c.tekst == "klok" ? OpnameSoort::Klok : OpnameSoort::Overzicht);
+      opname_.Note(c.tekst == "klok" ? OpnameSoort::Klok : OpnameSoort::Overzicht);
       break;
     default:
       break;
@@ -71,48 +34,12 @@ void TxolvanMain::NoteCommand(const Commando& c) {
 }
 
 Opname TxolvanMain::HuidigeOpname() const {
-  Opname opname = opname_;
-  SettleStartTime(opname);
-  // A batch or fast-forward still running (the record saved from within it) is not yet a whole
-  // event.
-  std::erase_if(opname.gebeurtenissen, [](const OpnameGebeurtenis& g) {
-    return (g.soort == OpnameSoort::Blok || g.soort == OpnameSoort::Doorspoelen) && g.tekst.empty();
-  });
-  opname.gebeurtenissen.push_back({OpnameStap(), OpnameSoort::Einde, ""});
-  return opname;
-}
-
-void TxolvanMain::SettleStartTime(Opname& opname) const {
-  if (!voorafStart_ || !startTijd_) return;
-  opname.gebeurtenissen[*voorafStart_].tekst = OpnameTijdTekst(*startTijd_);
-  opname.startTijd = *startTijd_;
+  return opname_.Current(startTijd_);
 }
 
 std::uint64_t TxolvanMain::NextSeed() {
-  if (afspelen_ && afspeelZaad_ < afspeelZaden_.size()) return afspeelZaden_[afspeelZaad_++];
+  if (const std::optional<std::uint64_t> zaad = afspelen_.NextSeed()) return *zaad;
   return Seed ? *Seed : ClockSeed();
-}
-
-void TxolvanMain::NoteSeed(std::uint64_t zaad) {
-  if (!opname_.zaad) {
-    opname_.zaad = zaad;
-  } else {
-    Noteer(OpnameSoort::Zaad, std::to_string(zaad));
-  }
-}
-
-std::size_t TxolvanMain::NotePending(OpnameSoort soort) {
-  Noteer(soort);
-  return opname_.gebeurtenissen.size() - 1;
-}
-
-void TxolvanMain::FinishPending(std::size_t index, std::uint64_t steps) {
-  if (steps > 0) {
-    opname_.gebeurtenissen[index].tekst = std::to_string(steps);
-  } else {
-    opname_.gebeurtenissen.erase(opname_.gebeurtenissen.begin() +
-                                 static_cast<std::ptrdiff_t>(index));
-  }
 }
 
 void TxolvanMain::BatchDone(std::size_t index, std::uint64_t begin, ClockValue old) {
@@ -122,29 +49,29 @@ void TxolvanMain::BatchDone(std::size_t index, std::uint64_t begin, ClockValue o
   // steps, so a batch there is kept whatever it did.
   const bool eigen = count > 1 && klokVoorStap_ != old;
   // A batch within a command's wait ran its steps there, and so must the replay.
-  const bool binnen = opname_.gebeurtenissen[index].bericht.has_value();
-  FinishPending(index, eigen || inDoorspoelen_ || binnen ? count : 0);
+  const bool binnen = opname_.PendingWithinWait(index);
+  opname_.FinishPending(index, eigen || inDoorspoelen_ || binnen ? count : 0);
 }
 
 void TxolvanMain::ReplayBatch(std::uint64_t count) {
-  const std::size_t index = NotePending(OpnameSoort::Blok);
+  const std::size_t index = opname_.NotePending(OpnameSoort::Blok);
   const std::uint64_t begin = stappen_;
   // The same loop as the step timer's.
   const ClockValue old = SimClock();
   for (std::uint64_t i = 0; i < count && MayStep(); ++i) SimulationStep();
   if (SimClock() != old) PerSecondWork(old);
-  FinishPending(index, stappen_ - begin);
+  opname_.FinishPending(index, stappen_ - begin);
 }
 
 void TxolvanMain::RecordedFastForward(std::uint64_t limit) {
   // Noted where it began; how many steps it ran is known when it ends.
-  const std::size_t index = NotePending(OpnameSoort::Doorspoelen);
-  FinishPending(index, FastForwardSteps(limit));
+  const std::size_t index = opname_.NotePending(OpnameSoort::Doorspoelen);
+  opname_.FinishPending(index, FastForwardSteps(limit));
 }
 
 void TxolvanMain::PlayerAction() {
-  if (afspelen_ && !inAfspelen_) {
-    StopReplay();
+  if (afspelen_.Active() && !afspelen_.Inside()) {
+    afspelen_.Stop();
     ReplayMessage("Opname gestopt: u speelt zelf verder.");
     // A conversation or an edit of the replay has no window the player could end it in.
     client_.HandelingenAfsluiten();
@@ -160,12 +87,7 @@ void TxolvanMain::NoteAction(const Handeling& handeling) {
     return;
   }
   PlayerAction();
-  Noteer(OpnameSoort::Handeling, HandelingTekst(handeling));
-}
-
-void TxolvanMain::StopReplay() {
-  afspelen_.reset();
-  afspeelIndex_ = 0;
+  opname_.Note(OpnameSoort::Handeling, HandelingTekst(handeling));
 }
 
 void TxolvanMain::ReplayMessage(const std::string& tekst) {
@@ -173,40 +95,20 @@ void TxolvanMain::ReplayMessage(const std::string& tekst) {
 }
 
 std::optional<bool> TxolvanMain::RecordedAnswer() {
-  // Only a question of the replay itself has its answer in the record; the player's own are
-  // asked.
-  if (!afspelen_ || !inAfspelen_ || afspeelIndex_ >= afspelen_->gebeurtenissen.size()) {
-    return std::nullopt;
-  }
-  const OpnameGebeurtenis& g = afspelen_->gebeurtenissen[afspeelIndex_];
-  if (g.soort != OpnameSoort::Antwoord || g.stap > OpnameStap()) return std::nullopt;
-  ++afspeelIndex_;
-  ReplayMessage("Opname: antwoord " + g.tekst);
-  return g.tekst == "ja";
+  const std::optional<std::string> antwoord = afspelen_.TakeAnswer(opname_.Step());
+  if (!antwoord) return std::nullopt;
+  ReplayMessage("Opname: antwoord " + *antwoord);
+  return *antwoord == "ja";
 }
 
 bool TxolvanMain::NextEventDue(bool inWait) const {
-  if (!afspelen_ || afspeelIndex_ >= afspelen_->gebeurtenissen.size()) return false;
-  const OpnameGebeurtenis& g = afspelen_->gebeurtenissen[afspeelIndex_];
-  if (g.stap > OpnameStap()) return false;
-  // Within a wait only the events of a wait run; between messages also those of a wait that was
-  // never reached, so that a replay that went another way still goes on.
-  if (!g.bericht) return !inWait;
-  return *g.bericht <= OpnameBericht();
+  return afspelen_.NextDue(inWait, opname_.Step(), opname_.Message());
 }
 
 void TxolvanMain::ExecuteNextEvent() {
-  // The event is taken before it runs, so that the answers it asks for come next.
-  const OpnameGebeurtenis g = afspelen_->gebeurtenissen[afspeelIndex_++];
-  const bool was = inAfspelen_;
-  inAfspelen_ = true;
-  try {
-    ExecuteEvent(g);
-  } catch (...) {
-    inAfspelen_ = was;
-    throw;
-  }
-  inAfspelen_ = was;
+  const OpnameGebeurtenis g = afspelen_.Take();
+  const Replay::Scope inside(afspelen_, true);
+  ExecuteEvent(g);
 }
 
 bool TxolvanMain::ExecuteNestedEvents() {
@@ -222,29 +124,23 @@ void TxolvanMain::ExecuteDueEvents() {
   // A step nested in a replayed command (its wait for the reply lets timer events through) leaves
   // the next events to the replay loop that is already running; those of the wait itself come
   // through the pump.
-  if (inAfspelen_) return;
+  if (afspelen_.Inside()) return;
   while (NextEventDue(false)) ExecuteNextEvent();
 }
 
 void TxolvanMain::ExecuteEventsInFastForward() {
   // The fast-forward being replayed is itself an event: the ones within it run as its steps
   // reach them, as the player's did while it let input through.
-  if (!afspelen_ || !inAfspelen_) return;
-  inAfspelen_ = false;
-  try {
-    ExecuteDueEvents();
-  } catch (...) {
-    inAfspelen_ = true;
-    throw;
-  }
-  inAfspelen_ = true;
+  if (!afspelen_.Active() || !afspelen_.Inside()) return;
+  const Replay::Scope outside(afspelen_, false);
+  ExecuteDueEvents();
 }
 
 int TxolvanMain::ReplaySteps(int count) {
   const std::uint64_t begin = stappen_;
   const auto ran = [&] { return static_cast<int>(stappen_ - begin); };
   ExecuteDueEvents();
-  while (afspelen_ && ran() < count && MayStep()) {
+  while (afspelen_.Active() && ran() < count && MayStep()) {
     const ClockValue old = SimClock();
     SimulationStep();
     if (SimClock() != old) PerSecondWork(old);
@@ -306,20 +202,18 @@ void TxolvanMain::ExecuteEvent(const OpnameGebeurtenis& g) {
     Commando c{*soort, g.tekst, CommandoBron::Opname};
     // The files of the record are found where it was made or beside it.
     if (*soort == CommandoSoort::Laden || *soort == CommandoSoort::Procesplan) {
-      c.tekst = OpnameBestandZoeken(g.tekst, afspeelMap_);
+      c.tekst = OpnameBestandZoeken(g.tekst, afspelen_.Folder());
     }
-    const std::size_t bestanden = opname_.bestanden.size();
-    const std::size_t gebeurtenissen = opname_.gebeurtenissen.size();
+    const std::size_t bestanden = opname_.FileCount();
+    const std::size_t gebeurtenissen = opname_.EventCount();
     const Outcome uitkomst = Execute(c);
     if (*soort == CommandoSoort::Handeling && !uitkomst) {
       ReplayMessage("Opname: dit kon niet worden gedaan; het spel kan vanaf hier afwijken.");
     }
     if (*soort == CommandoSoort::Procesplan) {
       // Noted again under the name it had.
-      if (opname_.bestanden.size() > bestanden) opname_.bestanden.back().pad = g.tekst;
-      if (opname_.gebeurtenissen.size() > gebeurtenissen) {
-        opname_.gebeurtenissen.back().tekst = g.tekst;
-      }
+      if (opname_.FileCount() > bestanden) opname_.RenameLastFile(g.tekst);
+      if (opname_.EventCount() > gebeurtenissen) opname_.RenameLastEvent(g.tekst);
     }
     return;
   }
@@ -340,7 +234,7 @@ void TxolvanMain::ExecuteEvent(const OpnameGebeurtenis& g) {
       if (OnOpnameMarkering) OnOpnameMarkering(g.soort);
       break;
     case OpnameSoort::Einde:
-      StopReplay();
+      afspelen_.Stop();
       // In the window the game waits where the record ended, and a conversation or an edit of
       // the replay has no window the player could end it in. The console reads its input on, where
       // the player can go on with them, and the railway hears no more than it did in the game.
@@ -365,25 +259,25 @@ std::optional<std::string> TxolvanMain::LoadRecordFiles(const Opname& opname,
     if (b.soort == kOpnameSimulatie) {
       if (!LoadSimulation(path)) return kan;
       // The record being replayed is noted again, under the name it had.
-      opname_.bestanden.back().pad = b.pad;
+      opname_.RenameLastFile(b.pad);
     } else if (b.soort == kOpnameDienstregeling) {
       if (!LoadTimetable(path)) return kan;
-      opname_.bestanden.back().pad = b.pad;
+      opname_.RenameLastFile(b.pad);
     } else if (b.soort == kOpnameScenario) {
       std::string fout;
       if (!LoadScenarioFile(path, fout)) return "Het bestand " + b.pad + ": " + fout;
-      opname_.bestanden.back().pad = b.pad;
+      opname_.RenameLastFile(b.pad);
     } else if (b.soort == kOpnameProcesplan && b.later) {
       // Loaded by its event.
     } else if (b.soort == kOpnameProcesplan) {
       ProcesplanFrame* frame = client_.Procesplan().PlanToevoegen(path, gebruiker_);
       if (frame == nullptr) return kan;
-      opname_.bestanden.back().pad = b.pad;
+      opname_.RenameLastFile(b.pad);
       // A plan comes in automatic; the player may have switched it off before the start.
       if (b.automatisch != frame->Automatisch()) frame->AutomatischGeklikt();
     } else {
       // A saved game is loaded by its event; its content was checked with the others.
-      opname_.bestanden.push_back(b);
+      opname_.KeepFile(b);
     }
   }
   return std::nullopt;
@@ -393,29 +287,18 @@ std::optional<std::string> TxolvanMain::BeginReplay(const Opname& opname,
                                                     const std::string& opnameMap) {
   if (client_.Sender().Waiting()) return "De opname kan nu niet worden afgespeeld.";
   if (std::optional<std::string> fout = OpnameBestandenControleren(opname, opnameMap)) return fout;
-  StopReplay();
   // The answers to questions of loading come from the record too.
-  afspelen_ = opname;
-  afspeelIndex_ = 0;
-  afspeelMap_ = opnameMap;
-  afspeelZaden_.clear();
-  afspeelZaad_ = 0;
-  if (opname.zaad) afspeelZaden_.push_back(*opname.zaad);
-  for (const OpnameGebeurtenis& g : opname.gebeurtenissen) {
-    if (g.soort == OpnameSoort::Zaad) afspeelZaden_.push_back(std::stoull(g.tekst));
-  }
-  inAfspelen_ = true;
+  afspelen_.Begin(opname, opnameMap);
   std::optional<std::string> fout;
   try {
+    const Replay::Scope inside(afspelen_, true);
     fout = LoadRecordFiles(opname, opnameMap);
   } catch (...) {
-    inAfspelen_ = false;
-    StopReplay();
+    afspelen_.Stop();
     throw;
   }
-  inAfspelen_ = false;
   if (fout) {
-    StopReplay();
+    afspelen_.Stop();
     return fout;
   }
   PrepareGame();
@@ -424,10 +307,10 @@ std::optional<std::string> TxolvanMain::BeginReplay(const Opname& opname,
 }
 
 void TxolvanMain::RunReplay() {
-  while (afspelen_ && ReplaySteps(1) > 0) {
+  while (afspelen_.Active() && ReplaySteps(1) > 0) {
   }
   // The game stopped or could not run before the record ended: a replay cannot go on then.
-  StopReplay();
+  afspelen_.Stop();
 }
 
 bool TxolvanMain::SaveRecord(const std::string& path) {

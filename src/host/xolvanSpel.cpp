@@ -86,8 +86,8 @@ void TxolvanMain::WriteGame(RecordWriter& f) const {
   ToestandSchrijven(f, core);
   client_.Logica().ToestandOpslaan(f);
   WriteElementStates(f, *client_.Model());
-  WriteInteger(f, static_cast<std::int32_t>(scenario_.Regels.size()));
-  for (const std::string& regel : scenario_.Regels) WriteString(f, regel);
+  WriteInteger(f, static_cast<std::int32_t>(scenario_.Regels().size()));
+  for (const std::string& regel : scenario_.Regels()) WriteString(f, regel);
   client_.Procesplan().Opslaan(f);
 }
 
@@ -111,10 +111,10 @@ void TxolvanMain::ReadGameBody(RecordReader& f, int versie) {
   server_->MonteurPhysics().Herstellen(core.Monteur);
   client_.Logica().ToestandLaden(f);
   ReadElementStates(f, versie, *client_.Model());
-  scenario_.Regels.clear();
+  scenario_.Use({});
   const std::int32_t count = ReadInteger(f);
   if (count < 0) throw EInOutError("Onverwacht einde van het bestand.");
-  for (std::int32_t i = 0; i < count; ++i) scenario_.Regels.push_back(ReadString(f));
+  for (std::int32_t i = 0; i < count; ++i) scenario_.Add(ReadString(f));
   client_.Procesplan().Laden(f, versie);
 }
 
@@ -174,7 +174,7 @@ bool TxolvanMain::LoadSavedGame(const std::string& path) {
     WriteGame(previous->bytes);
     previous->klokGezet = klokGezet_;
     previous->phase = phase_;
-    previous->scenarioToegepast = scenario_.toegepast;
+    previous->scenarioToegepast = scenario_.Toegepast();
     previous->sterTeller = server_->Core().SterTeller;
   }
   ResetGame();
@@ -231,8 +231,7 @@ void TxolvanMain::RestoreGame(const Snapshot& snapshot) {
 
 bool TxolvanMain::TimetableRead() const {
   // A file read into a timetable the editor began is fine; a second file is not.
-  return std::any_of(opname_.bestanden.begin(), opname_.bestanden.end(),
-                     [](const OpnameBestand& b) { return b.soort == kOpnameDienstregeling; });
+  return opname_.HasFile(kOpnameDienstregeling);
 }
 
 bool TxolvanMain::LoadTimetable(const std::string& path) {
@@ -259,8 +258,8 @@ bool TxolvanMain::LoadTimetable(const std::string& path) {
     return Refuse(e.what());
   }
   acties_.Enable(Actie::DienstOpen, false);
-  ForgetFiles(kOpnameDienstregeling);
-  NoteFile(kOpnameDienstregeling, path);
+  opname_.ForgetFiles(kOpnameDienstregeling);
+  opname_.NoteFile(kOpnameDienstregeling, path);
   NoteTimetableAfterLoad();
   return true;
 }

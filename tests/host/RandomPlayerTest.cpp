@@ -136,7 +136,6 @@ class Playground {
       };
     }
     if (move.commando.soort == CommandoSoort::Tik) klok.now += 250;
-    const std::size_t sentBefore = sent.size();
     const Outcome outcome = host.Execute(move.commando);
     ++played;
     if (outcome) ++done;
@@ -144,11 +143,10 @@ class Playground {
     current = nullptr;
     view.move = nullptr;
     if (outcome && ClearsRecord(move.commando.soort)) {
-      // A new record begins with the simulation or the replay, whose own messages a replay of it
-      // sends again; an aborted game's record begins after the abort.
-      const bool fromCommand = move.commando.soort != CommandoSoort::Afbreken;
-      sent.erase(sent.begin(), sent.begin() + static_cast<std::ptrdiff_t>(
-                                                  fromCommand ? sentBefore : sent.size()));
+      // The new record began somewhere within the command (a replay's, once it loaded the
+      // simulation, whose messages a replay of it sends again).
+      const auto kept = std::min<std::size_t>(sent.size(), host.RecordedMessages());
+      sent.erase(sent.begin(), sent.end() - static_cast<std::ptrdiff_t>(kept));
     }
     return Check(move.commando, outcome);
   }
@@ -568,6 +566,11 @@ TEST(RandomPlayer, FoundFaultsStayFixed) {
        {move(K::SimulatieOpenen, "@/baan.xvs"),
         with(move(K::Bericht, "score"), K::Handeling, "bediening W1 uit"),
         move(K::StartMetDienstregeling, "@/dienst.xvd")}},
+      {"a record replayed during a conversation of the game it ends",
+       {move(K::SimulatieOpenen, "@/baan.xvs"), move(K::StartMetDienstregeling, "@/dienst.xvd"),
+        move(K::OpnameOpslaan, "@/opname-1.xvr"), move(K::Stappen, "926"),
+        move(K::Handeling, "opnemen t 1234"),
+        move(K::Afspelen, "@/opname-1.xvr", {std::nullopt, "later"})}},
       {"a call answered just before the record ends",
        {move(K::SimulatieOpenen, "@/baan.xvs"), move(K::DienstregelingOpenen, "@/dienst.xvd"),
         move(K::Pauze, "", {"@/iets", "nee"}), move(K::Stappen, "1105"),

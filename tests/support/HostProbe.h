@@ -3,6 +3,7 @@
 // client that the careful signaller and the routes along a train's path work on, and the scenario
 // lines the host runs itself. Nothing of the program uses it.
 
+#include <optional>
 #include <string>
 
 #include "host/TxolvanMain.h"
@@ -14,12 +15,11 @@ struct HostProbe {
   static TvClient& Client(TxolvanMain& host) { return host.client_; }
   // One host line of a scenario, run now; false with the reason.
   static bool ScenarioLine(TxolvanMain& host, const std::string& regel, std::string& fout) {
-    host.scenario_.fout.clear();
-    const bool ok = host.ExecuteHostScenarioLine(regel);
-    fout = host.scenario_.fout;
-    return ok;
+    const std::optional<std::string> reden = host.ExecuteHostScenarioLine(regel);
+    fout = reden.value_or("");
+    return !reden;
   }
-  static bool ScenarioApplied(const TxolvanMain& host) { return host.scenario_.toegepast; }
+  static bool ScenarioApplied(const TxolvanMain& host) { return host.scenario_.Toegepast(); }
   static void ApplyScenario(TxolvanMain& host) { host.ApplyScenario(true); }
 };
 
