@@ -84,7 +84,10 @@ GameState TxolvanMain::State() const {
 Outcome TxolvanMain::Execute(const Commando& c) {
   // A replay places its events itself, at the steps and within the waits they were given at, so
   // they are checked against the game's phase and not against the replay's own activity.
-  const GameState state = c.bron == CommandoBron::Opname ? phase_ : State();
+  // A command let through by an activity (a click within a command's wait) must also fit the
+  // phase beneath it: a route typed within the wait of the score is no command before the start.
+  GameState state = c.bron == CommandoBron::Opname ? phase_ : State();
+  if (Allowed(c.soort, state) && !Allowed(c.soort, phase_)) state = phase_;
   if (!Allowed(c.soort, state)) {
     const std::string reason = RefusalReason(c.soort, state);
     if (c.bron == CommandoBron::Speler) AddMessage(reason);
