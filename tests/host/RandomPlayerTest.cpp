@@ -136,7 +136,9 @@ class Playground {
       };
     }
     if (move.commando.soort == CommandoSoort::Tik) klok.now += 250;
+    const bool replaying = host.Replaying();
     const Outcome outcome = host.Execute(move.commando);
+    replayEnded_ = replaying && !host.Replaying();
     ++played;
     if (outcome) ++done;
     pump.inWait = nullptr;
@@ -223,8 +225,9 @@ class Playground {
     }
     // Save, load into a second host, save again: the same bytes. A game is saved between steps:
     // what a command changed of the signals is worked out in the next step, and at once by the
-    // start-up of a loaded game, so the check waits for a move that ran steps.
-    if (host.Gestart() && outcome.steps > 0 && ++checks_ % 3 == 0) {
+    // start-up of a loaded game, so the check waits for a move that ran steps, and that did not
+    // end a replay (whose last events run after its last step).
+    if (host.Gestart() && outcome.steps > 0 && !replayEnded_ && ++checks_ % 3 == 0) {
       const std::vector<std::uint8_t> eerste = Saved(host, "a");
       if (!LoadSimulation(checker_, simPath)) return "de controle kan de simulatie niet laden";
       if (!checker_.Execute(CommandoSoort::Laden, dir.File("peek-a.xvo"),
@@ -238,6 +241,7 @@ class Playground {
 
   Move* current = nullptr;
   int pendingRounds = 0;
+  bool replayEnded_ = false;
   int checks_ = 0;
   std::vector<std::string> sent;
   RecordingGebruiker checkerGebruiker_;
@@ -574,6 +578,12 @@ TEST(RandomPlayer, FoundFaultsStayFixed) {
       {"a route typed within the wait of the score before the start",
        {move(K::SimulatieOpenen, "@/baan.xvs"), with(move(K::Score), K::Opdracht, "n 1 2"),
         move(K::Pauze)}},
+      {"a replay that ends within a move of steps, its last command after its last step",
+       {move(K::SimulatieOpenen, "@/baan.xvs"), move(K::StartMetDienstregeling, "@/dienst.xvd"),
+        move(K::Stappen, "439"), move(K::Pauze), move(K::Opdracht, "a 1 2"), move(K::Pauze),
+        move(K::OpnameOpslaan, "@/opname-1.xvr"), move(K::Stappen, "343"),
+        move(K::Afspelen, "@/opname-1.xvr", {std::nullopt, std::nullopt, "nee"}),
+        move(K::Stappen, "483")}},
       {"a call answered just before the record ends",
        {move(K::SimulatieOpenen, "@/baan.xvs"), move(K::DienstregelingOpenen, "@/dienst.xvd"),
         move(K::Pauze, "", {"@/iets", "nee"}), move(K::Stappen, "1105"),
