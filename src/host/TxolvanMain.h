@@ -120,8 +120,6 @@ class TxolvanMain {
   bool Replaying() const { return afspelen_.Active(); }
   // The record so far, ended at the current step.
   Opname HuidigeOpname() const;
-  // The messages to the server that count for the record, since it began.
-  std::uint64_t RecordedMessages() const { return opname_.Message(); }
   const std::string& Invoer() const { return invoer_; }
   const TTablist* HuidigScherm() const { return schermen_.Current(); }
   bool ActionEnabled(Actie actie) const { return acties_.Enabled(actie); }

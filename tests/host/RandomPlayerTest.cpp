@@ -137,6 +137,7 @@ class Playground {
     }
     if (move.commando.soort == CommandoSoort::Tik) klok.now += 250;
     const bool replaying = host.Replaying();
+    const std::size_t sentBefore = sent.size();
     const Outcome outcome = host.Execute(move.commando);
     replayEnded_ = replaying && !host.Replaying();
     ++played;
@@ -145,10 +146,11 @@ class Playground {
     current = nullptr;
     view.move = nullptr;
     if (outcome && ClearsRecord(move.commando.soort)) {
-      // The new record began somewhere within the command (a replay's, once it loaded the
-      // simulation, whose messages a replay of it sends again).
-      const auto kept = std::min<std::size_t>(sent.size(), host.RecordedMessages());
-      sent.erase(sent.begin(), sent.end() - static_cast<std::ptrdiff_t>(kept));
+      // A new record begins with the simulation or the replay, whose own messages a replay of it
+      // sends again; an aborted game's record begins after the abort.
+      const bool fromCommand = move.commando.soort != CommandoSoort::Afbreken;
+      sent.erase(sent.begin(), sent.begin() + static_cast<std::ptrdiff_t>(
+                                                  fromCommand ? sentBefore : sent.size()));
     }
     return Check(move.commando, outcome);
   }
@@ -584,6 +586,11 @@ TEST(RandomPlayer, FoundFaultsStayFixed) {
         move(K::OpnameOpslaan, "@/opname-1.xvr"), move(K::Stappen, "343"),
         move(K::Afspelen, "@/opname-1.xvr", {std::nullopt, std::nullopt, "nee"}),
         move(K::Stappen, "483")}},
+      {"a record of a game started at a later time, replayed after a route of the game it ends",
+       {move(K::SimulatieOpenen, "@/baan.xvs"), move(K::ScenarioKiezen, "Storingen"),
+        move(K::DienstregelingOpenen, "@/dienst.xvd"), move(K::Start, "08:00:00"),
+        move(K::OpnameOpslaan, "@/opname-1.xvr"), move(K::Opdracht, "n 1 2"),
+        move(K::Afspelen, "@/opname-1.xvr")}},
       {"a call answered just before the record ends",
        {move(K::SimulatieOpenen, "@/baan.xvs"), move(K::DienstregelingOpenen, "@/dienst.xvd"),
         move(K::Pauze, "", {"@/iets", "nee"}), move(K::Stappen, "1105"),
