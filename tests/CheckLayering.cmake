@@ -2,7 +2,8 @@
 # The folders form one order, lower first; a file may include its own folder and the folders its
 # folder lists below. The two halves meet nowhere but in base/ (and the host that owns both). The
 # timetable editor edits the server's timetable beside both halves; the host and the desktop use it.
-# The time-distance diagram reads the server's world beside both halves too.
+# The time-distance diagram reads the server's world beside both halves too. The protocol of
+# network play (net/) sits on the host, and only the programs include it.
 
 set(allowed_base "base")
 set(allowed_server_world "base|server/world")
@@ -19,6 +20,7 @@ set(allowed_editor "base|server/world|editor")
 set(allowed_graph "base|server/world|graph")
 set(allowed_host "base|server(/[a-z]+)?|client(/[a-z]+)?|editor|graph|host")
 set(allowed_ui "base|client(/[a-z]+)?|editor|graph|host|ui")
+set(allowed_net "base|host|net")
 
 file(GLOB_RECURSE files RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*.h ${SOURCE_DIR}/*.cpp)
 set(violations "")
