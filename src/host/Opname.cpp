@@ -10,6 +10,7 @@
 
 #include "base/Errors.h"
 #include "base/RecordFields.h"
+#include "base/xolvMisc.h"
 #include "server/world/DienstregelingBestand.h"
 #include "server/world/DienstregelingRecords.h"
 
@@ -324,6 +325,14 @@ void ReadLines(const std::string& tekst, Opname& opname) {
                        })) {
         throw LineError(number, "procesplan " + g.tekst + " staat niet bij de bestanden.");
       }
+      // So is a saved game loaded during the game: only a listed file passes the replay's check.
+      if (g.soort == OpnameSoort::Laden &&
+          std::none_of(opname.bestanden.begin(), opname.bestanden.end(),
+                       [&](const OpnameBestand& b) {
+                         return b.soort == kOpnameOpgeslagen && b.pad == g.tekst;
+                       })) {
+        throw LineError(number, "opgeslagen stand " + g.tekst + " staat niet bij de bestanden.");
+      }
       einde = g.soort == OpnameSoort::Einde;
       opname.gebeurtenissen.push_back(std::move(g));
     }
@@ -338,6 +347,7 @@ void ReadLines(const std::string& tekst, Opname& opname) {
 }  // namespace
 
 std::optional<std::string> InhoudHash(const std::string& pad) {
+  if (!IsRegularFile(pad)) return std::nullopt;
   std::ifstream in(pad, std::ios::binary);
   if (!in) return std::nullopt;
   std::uint64_t h = 0xcbf29ce484222325ULL;
@@ -470,6 +480,7 @@ bool OpnameVragen::AskYesNo(const std::string& title, const std::string& text) {
 }
 
 std::optional<std::string> OpnameBestandLezen(const std::string& pad, Opname& opname) {
+  if (!IsRegularFile(pad)) return "Fout bij openen bestand.";
   std::error_code ec;
   const std::uintmax_t size = std::filesystem::file_size(pad, ec);
   std::ifstream in(pad, std::ios::binary);

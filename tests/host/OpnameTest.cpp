@@ -83,6 +83,11 @@ TEST(OpnameText, HostileFilesAreRefusedWithTheLineAndTheReason) {
        "Fout in opname, regel 3: procesplan zonder \"automatisch\", \"hand\" of \"later\"."},
       {"plan added later but not among the files", h + "9 procesplan p.xvp\n10 einde\n",
        "Fout in opname, regel 3: procesplan p.xvp staat niet bij de bestanden."},
+      {"saved game loaded but not among the files", h + "9 laden /etc/passwd\n10 einde\n",
+       "Fout in opname, regel 3: opgeslagen stand /etc/passwd staat niet bij de bestanden."},
+      {"saved game listed as another kind",
+       h + "bestand procesplan " + kHash + " s.xvo later\n9 laden s.xvo\n10 einde\n",
+       "Fout in opname, regel 4: opgeslagen stand s.xvo staat niet bij de bestanden."},
       {"unknown window action", h + "0 handeling dansen\n",
        "Fout in opname, regel 3: onbekende handeling \"dansen\"."},
       {"message number zero", h + "5/0 opdracht x\n",
@@ -137,13 +142,18 @@ TEST(OpnameText, HostileFilesAreRefusedWithTheLineAndTheReason) {
   }
 }
 
-TEST(OpnameHash, IsTheContentsFnv1aInHexAndNothingForAMissingFile) {
+TEST(OpnameHash, IsTheContentsFnv1aInHexAndNothingForAMissingOrNonRegularFile) {
   TempDir dir;
   WriteAllBytes(dir.File("leeg"), {});
   WriteAllBytes(dir.File("a"), {'a'});
   EXPECT_EQ(InhoudHash(dir.File("leeg")), "cbf29ce484222325");
   EXPECT_EQ(InhoudHash(dir.File("a")), "af63dc4c8601ec8c");
   EXPECT_EQ(InhoudHash(dir.File("weg")), std::nullopt);
+  for (const std::string& path : MakeNonRegularFiles(dir, "x.xvr")) {
+    EXPECT_EQ(InhoudHash(path), std::nullopt) << path;
+    Opname opname;
+    EXPECT_EQ(OpnameBestandLezen(path, opname), "Fout bij openen bestand.") << path;
+  }
 }
 
 // How a record is watched: through the step timer at a speed, or headless as fast as it goes.
