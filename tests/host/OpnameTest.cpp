@@ -26,7 +26,8 @@ TEST(OpnameText, WritingAndReadingGiveTheSameRecord) {
   opname.bestanden = {{kOpnameSimulatie, kHash, "map met spatie/baan.xvs", false},
                       {kOpnameProcesplan, "fedcba9876543210", "plan een.xvp", true},
                       {kOpnameProcesplan, "fedcba9876543211", "twee.xvp", false},
-                      {kOpnameProcesplan, "fedcba9876543212", "later plan.xvp", false, true}};
+                      {kOpnameProcesplan, "fedcba9876543212", "later plan.xvp", false, true},
+                      {kOpnameOpgeslagen, "fedcba9876543213", "spel.xvo"}};
   opname.zaad = 18446744073709551615ULL;
   opname.startTijd = MakeClock(25, 4, 5);
   opname.gebeurtenissen = {{0, OpnameSoort::Start, "25:04:05"},
