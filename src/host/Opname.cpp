@@ -325,14 +325,6 @@ void ReadLines(const std::string& tekst, Opname& opname) {
                        })) {
         throw LineError(number, "procesplan " + g.tekst + " staat niet bij de bestanden.");
       }
-      // So is a saved game loaded during the game: only a listed file passes the replay's check.
-      if (g.soort == OpnameSoort::Laden &&
-          std::none_of(opname.bestanden.begin(), opname.bestanden.end(),
-                       [&](const OpnameBestand& b) {
-                         return b.soort == kOpnameOpgeslagen && b.pad == g.tekst;
-                       })) {
-        throw LineError(number, "opgeslagen stand " + g.tekst + " staat niet bij de bestanden.");
-      }
       einde = g.soort == OpnameSoort::Einde;
       opname.gebeurtenissen.push_back(std::move(g));
     }

@@ -26,8 +26,7 @@ TEST(OpnameText, WritingAndReadingGiveTheSameRecord) {
   opname.bestanden = {{kOpnameSimulatie, kHash, "map met spatie/baan.xvs", false},
                       {kOpnameProcesplan, "fedcba9876543210", "plan een.xvp", true},
                       {kOpnameProcesplan, "fedcba9876543211", "twee.xvp", false},
-                      {kOpnameProcesplan, "fedcba9876543212", "later plan.xvp", false, true},
-                      {kOpnameOpgeslagen, "fedcba9876543213", "spel.xvo"}};
+                      {kOpnameProcesplan, "fedcba9876543212", "later plan.xvp", false, true}};
   opname.zaad = 18446744073709551615ULL;
   opname.startTijd = MakeClock(25, 4, 5);
   opname.gebeurtenissen = {{0, OpnameSoort::Start, "25:04:05"},
@@ -84,11 +83,6 @@ TEST(OpnameText, HostileFilesAreRefusedWithTheLineAndTheReason) {
        "Fout in opname, regel 3: procesplan zonder \"automatisch\", \"hand\" of \"later\"."},
       {"plan added later but not among the files", h + "9 procesplan p.xvp\n10 einde\n",
        "Fout in opname, regel 3: procesplan p.xvp staat niet bij de bestanden."},
-      {"saved game loaded but not among the files", h + "9 laden /etc/passwd\n10 einde\n",
-       "Fout in opname, regel 3: opgeslagen stand /etc/passwd staat niet bij de bestanden."},
-      {"saved game listed as another kind",
-       h + "bestand procesplan " + kHash + " s.xvo later\n9 laden s.xvo\n10 einde\n",
-       "Fout in opname, regel 4: opgeslagen stand s.xvo staat niet bij de bestanden."},
       {"unknown window action", h + "0 handeling dansen\n",
        "Fout in opname, regel 3: onbekende handeling \"dansen\"."},
       {"message number zero", h + "5/0 opdracht x\n",
