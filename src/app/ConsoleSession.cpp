@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "base/xolpTijd.h"
+#include "base/xolvMisc.h"
 #include "client/interlocking/TLog.h"
 #include "graph/TijdwegTekening.h"
 #include "host/PreRun.h"
@@ -169,8 +170,9 @@ bool ConsoleSession::WriteRecord() {
 }
 
 bool ConsoleSession::AddPlan(const std::string& path) {
-  // The plan itself skips a file it cannot open; named on the command line that is an error.
-  if (!std::ifstream(path, std::ios::binary)) {
+  // Named on the command line, a file that cannot be read ends the session with its own remark.
+  // Only a regular file is opened: a FIFO would wait for a writer.
+  if (!IsRegularFile(path) || !std::ifstream(path, std::ios::binary)) {
     Remark(path + ": bestand kan niet worden geopend.");
     return false;
   }

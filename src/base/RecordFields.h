@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "base/xolvMisc.h"
 
@@ -86,6 +87,35 @@ class FieldReader {
   RecordReader& f_;
   int version_;
   bool exact_;
+};
+
+// A sequence for FieldReader::Tagged that applies each record as soon as the next one begins: a
+// section is applied in file order while only one record is held, however long the file. A
+// record cut off part way is dropped; the caller applies the last one (Flush) once reading ended.
+template <class R, class Apply>
+class RecordApplier {
+ public:
+  explicit RecordApplier(Apply apply) : apply_(std::move(apply)) {}
+
+  R& emplace_back() {
+    Flush();
+    current_ = R{};
+    held_ = true;
+    return current_;
+  }
+  // The record read last, also after it was applied.
+  R& back() { return current_; }
+  void Flush() {
+    if (!held_) return;
+    held_ = false;
+    apply_(current_);
+  }
+  void Drop() { held_ = false; }
+
+ private:
+  Apply apply_;
+  R current_{};
+  bool held_ = false;
 };
 
 class FieldWriter {

@@ -13,7 +13,13 @@
 
 namespace xolvan {
 
+bool IsRegularFile(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::status(path, ec).type() == std::filesystem::file_type::regular;
+}
+
 bool RecordReader::Open(const std::string& path) {
+  if (!IsRegularFile(path)) return false;
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
   std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),

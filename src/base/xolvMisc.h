@@ -15,12 +15,16 @@
 
 namespace xolvan {
 
+// True when `path`, its links followed, names a regular file. Readers open nothing else: a FIFO
+// blocks the open and a device such as /dev/zero never ends.
+bool IsRegularFile(const std::string& path);
+
 class RecordReader {
  public:
   RecordReader() = default;
   explicit RecordReader(std::vector<std::uint8_t> bytes) : data_(std::move(bytes)) {}
 
-  // Reads the whole file; false when it cannot be opened or read.
+  // Reads the whole file; false when it is no regular file or cannot be opened or read.
   bool Open(const std::string& path);
 
   bool AtEnd() const { return pos_ >= data_.size(); }

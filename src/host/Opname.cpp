@@ -10,6 +10,7 @@
 
 #include "base/Errors.h"
 #include "base/RecordFields.h"
+#include "base/xolvMisc.h"
 #include "server/world/DienstregelingBestand.h"
 #include "server/world/DienstregelingRecords.h"
 
@@ -338,6 +339,7 @@ void ReadLines(const std::string& tekst, Opname& opname) {
 }  // namespace
 
 std::optional<std::string> InhoudHash(const std::string& pad) {
+  if (!IsRegularFile(pad)) return std::nullopt;
   std::ifstream in(pad, std::ios::binary);
   if (!in) return std::nullopt;
   std::uint64_t h = 0xcbf29ce484222325ULL;
@@ -470,6 +472,7 @@ bool OpnameVragen::AskYesNo(const std::string& title, const std::string& text) {
 }
 
 std::optional<std::string> OpnameBestandLezen(const std::string& pad, Opname& opname) {
+  if (!IsRegularFile(pad)) return "Fout bij openen bestand.";
   std::error_code ec;
   const std::uintmax_t size = std::filesystem::file_size(pad, ec);
   std::ifstream in(pad, std::ios::binary);

@@ -100,6 +100,14 @@ TEST(RecordStream, SaveReplacesTheFileOnlyWhenComplete) {
   EXPECT_EQ(ReadInteger(r), 7);
 }
 
+TEST(RecordStream, OpenRefusesWhatIsNoRegularFile) {
+  test::TempDir dir;
+  for (const std::string& path : test::MakeNonRegularFiles(dir, "baan.xvs")) {
+    RecordReader r;
+    EXPECT_FALSE(r.Open(path)) << path;
+  }
+}
+
 TEST(SpellOut, SpeaksDigitsAndLettersAsOverTheRadio) {
   struct Case {
     const char* text;

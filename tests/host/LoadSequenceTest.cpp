@@ -75,18 +75,45 @@ TEST_F(HostTest, AFailingLoadKeepsTheRunningGame) {
   WriteString(refused, "r\tX lang");
   std::vector<std::uint8_t> truncated = SimulationFile().Bytes();
   truncated.resize(truncated.size() - 20);
+  // A few bytes a screen, each asking for the largest grid, or for a grid of one cell.
+  auto screens = [](int count, std::int32_t breedte, std::int32_t hoogte) {
+    RecordWriter f;
+    WriteString(f, "XOLVAN.3");
+    WriteInteger(f, 2);
+    WriteString(f, "Groot");
+    WriteString(f, "1");
+    WriteByte(f, 'p');
+    for (int i = 1; i <= count; ++i) {
+      WriteInteger(f, i);
+      WriteString(f, "");
+      WriteBoolean(f, false);
+      WriteInteger(f, breedte);
+      WriteInteger(f, hoogte);
+      WriteByte(f, 'p');
+    }
+    WriteInteger(f, 0);
+    return f.Bytes();
+  };
   const Case cases[] = {
       {"not a simulation", {'x', 0}, "Fout: Dit is geen geldig bestand."},
       {"refused definition line", refused.Bytes(),
        "Fout bij laden simulatie: Regel: 3 (r X lang)\r\nFout: Lengte is geen getal"},
       {"truncated", truncated, "Fout: Onverwacht einde van het bestand."},
+      {"large screens from a small file", screens(4, 1024, 512),
+       "Fout: Fout in simulatiebestand: de schermen zijn te groot voor de grootte van het bestand "
+       "(nog 86 hokjes toegestaan, 524288 gevraagd)."},
+      {"too many screens", screens(300, 1, 1),
+       "Fout: Fout in simulatiebestand: te veel schermen (toegestaan: 256)."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     gebruiker.shown.clear();
     WriteAllBytes(bad, c.bytes);
     view.fileAnswers = {bad};
+    HeapPeak::Start();
     host.Execute(CommandoSoort::SimulatieOpenen);
+    // Whatever a small file asks for, its load stays far below what the machine has.
+    EXPECT_LT(HeapPeak::Bytes(), std::int64_t{256} << 20);
     ASSERT_EQ(gebruiker.shown.size(), 2u);
     EXPECT_EQ(gebruiker.shown[0].title, "Simulatie openen");
     EXPECT_EQ(gebruiker.shown[1].title + ": " + gebruiker.shown[1].text, c.message);
@@ -95,6 +122,17 @@ TEST_F(HostTest, AFailingLoadKeepsTheRunningGame) {
     EXPECT_FALSE(host.Gepauzeerd());
     EXPECT_EQ(SimClock(), klokVoor);
     EXPECT_EQ(view.tabs.size(), 2u);
+  }
+  // What is no regular file is not opened: a FIFO would wait for a writer, /dev/zero never ends.
+  for (const std::string& path : MakeNonRegularFiles(dir, "baan.xvs")) {
+    SCOPED_TRACE(path);
+    gebruiker.shown.clear();
+    view.fileAnswers = {path};
+    host.Execute(CommandoSoort::SimulatieOpenen);
+    ASSERT_EQ(gebruiker.shown.size(), 2u);
+    EXPECT_EQ(gebruiker.shown[1].title + ": " + gebruiker.shown[1].text,
+              "Fout: Fout bij openen bestand.");
+    EXPECT_EQ(host.Core(), core);
   }
   EXPECT_EQ(Steps(host, 10), 10);
 }

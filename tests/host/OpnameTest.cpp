@@ -137,13 +137,18 @@ TEST(OpnameText, HostileFilesAreRefusedWithTheLineAndTheReason) {
   }
 }
 
-TEST(OpnameHash, IsTheContentsFnv1aInHexAndNothingForAMissingFile) {
+TEST(OpnameHash, IsTheContentsFnv1aInHexAndNothingForAMissingOrNonRegularFile) {
   TempDir dir;
   WriteAllBytes(dir.File("leeg"), {});
   WriteAllBytes(dir.File("a"), {'a'});
   EXPECT_EQ(InhoudHash(dir.File("leeg")), "cbf29ce484222325");
   EXPECT_EQ(InhoudHash(dir.File("a")), "af63dc4c8601ec8c");
   EXPECT_EQ(InhoudHash(dir.File("weg")), std::nullopt);
+  for (const std::string& path : MakeNonRegularFiles(dir, "x.xvr")) {
+    EXPECT_EQ(InhoudHash(path), std::nullopt) << path;
+    Opname opname;
+    EXPECT_EQ(OpnameBestandLezen(path, opname), "Fout bij openen bestand.") << path;
+  }
 }
 
 // How a record is watched: through the step timer at a speed, or headless as fast as it goes.

@@ -24,6 +24,19 @@ class TempDir {
   std::filesystem::path path_;
 };
 
+// Creates, in `dir`, files named `stem` that are no regular file: a FIFO (an open would wait for a
+// writer), a link to /dev/zero (a read would never end) and a folder. Returns their paths.
+std::vector<std::string> MakeNonRegularFiles(const TempDir& dir, const std::string& stem);
+
+// The most heap in use at once since Start, above what was in use then. Measured through the
+// address sanitizer's allocation hooks; Available() is false in a build without it.
+class HeapPeak {
+ public:
+  static bool Available();
+  static void Start();
+  static std::int64_t Bytes();
+};
+
 // Runs a block with the working directory changed, restoring it afterwards.
 class ScopedCurrentDir {
  public:

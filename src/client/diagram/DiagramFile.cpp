@@ -1,6 +1,7 @@
 #include "client/diagram/DiagramFile.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,11 +37,13 @@ class DiagramSectionReader {
   DiagramSectionReader(TvGleisplan& gleisplan, RecordReader& f)
       : plan_(gleisplan), model_(gleisplan.Model()), f_(f) {}
 
+  // Applied as they are read: memory does not grow with the number of records.
   void ReadAll() {
-    std::vector<DiagramRecord> records;
+    RecordApplier<DiagramRecord, std::function<void(const DiagramRecord&)>> records(
+        [this](const DiagramRecord& r) { Apply(r); });
     FieldReader io(f_);
     DiagramSectionFields(io, records);
-    for (const DiagramRecord& r : records) Apply(r);
+    records.Flush();
   }
 
  private:

@@ -50,8 +50,11 @@ void TvGleisplan::SetMaxY(std::int32_t v) {
 }
 
 void TvGleisplan::Resize(std::int32_t maxX, std::int32_t maxY) {
-  std::vector<DiagramCell> cells(static_cast<std::size_t>(maxX + 1) *
-                                 static_cast<std::size_t>(maxY + 1));
+  const std::size_t count = static_cast<std::size_t>(maxX + 1) * static_cast<std::size_t>(maxY + 1);
+  if (count > cells_.size()) {
+    model_->TakeDiagramCells(static_cast<std::int64_t>(count - cells_.size()), cells_.empty());
+  }
+  std::vector<DiagramCell> cells(count);
   const std::int32_t keptX = std::min(maxX_, maxX);
   const std::int32_t keptY = std::min(maxY_, maxY);
   for (std::int32_t y = 0; y <= keptY; ++y) {

@@ -42,6 +42,7 @@ class TvGleisplan {
   // damaged size cannot exhaust memory.
   static constexpr std::int32_t kMaxColumns = 1024;
   static constexpr std::int32_t kMaxRows = 512;
+  static_assert(kLargestScreenCells == std::int64_t{kMaxColumns} * kMaxRows);
 
   // No cells (`MaxX` = `MaxY` = -1), every display property off, no selection.
   explicit TvGleisplan(TvCore& model) : model_(&model) {}

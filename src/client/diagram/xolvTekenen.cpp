@@ -56,12 +56,14 @@ constexpr std::int32_t kNoSignalPair = 6;
 // Active arrows stand two columns left of their inactive form.
 constexpr std::int32_t kActiveArrow = 2;
 
-CellPicture Tile(std::int32_t column, std::int32_t row) {
+// Symbols come from the file; the offsets that pick a tile from a symbol are added in a wider type,
+// so a hostile symbol lands off the sheet instead of overflowing.
+CellPicture Tile(std::int64_t column, std::int64_t row) {
   CellPicture picture;
   picture.Content = CellContent::Tile;
   if (column >= 0 && column < kTileColumns && row >= 0 && row < kTileRows) {
-    picture.TileColumn = column;
-    picture.TileRow = row;
+    picture.TileColumn = static_cast<std::int32_t>(column);
+    picture.TileRow = static_cast<std::int32_t>(row);
   }
   return picture;
 }
@@ -203,7 +205,7 @@ CellPicture DrawTrack(const TvGleisplan& plan, std::int32_t x, std::int32_t y,
 
 CellPicture DrawSignal(const TvGleisplan& plan, const SignalElement& signal) {
   if (!plan.ShowSeinen()) return Blank();
-  std::int32_t c = signal.Symbool;
+  std::int64_t c = signal.Symbool;
   const TvSein* sein = signal.Sein;
   if (!sein) return Tile(c + kNoSignalPair, signal.Kleur);
   if (sein->Beeld == "g") {
@@ -216,7 +218,7 @@ CellPicture DrawSignal(const TvGleisplan& plan, const SignalElement& signal) {
 }
 
 CellPicture DrawPoint(const TvGleisplan& plan, const PointElement& point) {
-  std::int32_t c = point.Symbool;
+  std::int64_t c = point.Symbool;
   std::int32_t r = point.Kleur;
   const TvMeetpunt* meetpunt = point.Meetpunt;
   const TvWissel& wissel = *point.Wissel;
@@ -240,7 +242,7 @@ CellPicture DrawArrow(const TvGleisplan& plan, const ArrowElement& arrow) {
   const TvErlaubnis* field = arrow.Erlaubnis;
   const bool active =
       field && (field->Richting == arrow.Richting || field->Richting == kConflictingDirection);
-  if (active) return Tile(arrow.Symbool - kActiveArrow, arrow.Kleur);
+  if (active) return Tile(std::int64_t{arrow.Symbool} - kActiveArrow, arrow.Kleur);
   if (plan.ShowInactieveRichtingen()) return Tile(arrow.Symbool, arrow.Kleur);
   return Blank();
 }

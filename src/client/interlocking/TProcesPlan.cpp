@@ -7,6 +7,7 @@
 #include <limits>
 #include <sstream>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "base/RecordFields.h"
@@ -14,6 +15,7 @@
 #include "base/StoredRange.h"
 #include "base/TextCodec.h"
 #include "base/Words.h"
+#include "base/xolvMisc.h"
 #include "client/comm/TvSendMsg.h"
 #include "client/interlocking/TLog.h"
 #include "client/interlocking/TRijwegLogica.h"
@@ -314,10 +316,13 @@ void TProcesPlan::Schrijf(const std::string& tekst) {
 // ---- Loading a plan file
 
 void TProcesPlan::Laden(const std::string& bestand) {
+  if (!IsRegularFile(bestand))
+    throw EInOutError("Bestand " + bestand + " kan niet worden geopend.");
   std::ifstream in(bestand, std::ios::binary);
-  if (!in) return;
+  if (!in) throw EInOutError("Bestand " + bestand + " kan niet worden geopend.");
   std::ostringstream bytes;
   bytes << in.rdbuf();
+  if (in.bad()) throw EInOutError("Bestand " + bestand + " kan niet worden gelezen.");
   LadenUitTekst(TextFileToUtf8(bytes.str()));
 }
 
@@ -334,13 +339,22 @@ void TProcesPlan::LadenUitTekst(const std::string& tekst) {
   }
   regels_.splice(regels_.end(), gelezen);
   Sorteren();
-  // Lines whose time has passed before the plan was loaded are of no more use.
+  // Lines whose time has passed before the plan was loaded are of no more use. They go to the
+  // history together, each in front of the one before as one by one would put them, and the order
+  // of what remains is worked out once: a plan added late in a game can have thousands of them.
   const ClockValue minute = SimClock() / 60 * 60;
-  std::vector<TvProcesPlanPunt*> verlopen;
-  for (TvProcesPlanPunt& r : regels_) {
-    if (r.InstelTijd < minute) verlopen.push_back(&r);
+  bool verlopen = false;
+  for (auto it = regels_.begin(); it != regels_.end();) {
+    const auto next = std::next(it);
+    if (it->InstelTijd < minute) {
+      it->InHistorie = true;
+      historie_.splice(historie_.begin(), regels_, it);
+      ++historieAantal_;
+      verlopen = true;
+    }
+    it = next;
   }
-  for (TvProcesPlanPunt* r : verlopen) NaarHistorie(*r);
+  if (verlopen) VolgordeBerekenen();
 }
 
 // ---- Order
@@ -355,12 +369,34 @@ std::uint8_t TProcesPlan::BerekenVolgorde(const TvProcesPlanPunt& regel) const {
   return 0;
 }
 
+// BerekenVolgorde for every pending line in one pass over the plan sorted by time: the first line
+// of a destination or a train is its earliest, so it is the only one of them that can be earlier.
+void TProcesPlan::VolgordeBerekenen() {
+  struct Eerste {
+    const TvProcesPlanPunt* regel;
+    std::size_t plaats;
+  };
+  std::unordered_map<std::string_view, Eerste> perNaar;
+  std::unordered_map<std::string_view, Eerste> perTrein;
+  std::size_t plaats = 0;
+  for (TvProcesPlanPunt& r : regels_) {
+    const Eerste& naar = perNaar.try_emplace(r.NaarSpoor, Eerste{&r, plaats}).first->second;
+    const Eerste& trein = perTrein.try_emplace(r.Treinnummer, Eerste{&r, plaats}).first->second;
+    const Eerste* eerder = naar.regel->InstelTijd < r.InstelTijd ? &naar : nullptr;
+    if (trein.regel->InstelTijd < r.InstelTijd && (!eerder || trein.plaats < eerder->plaats)) {
+      eerder = &trein;
+    }
+    r.Volgorde = !eerder ? 0 : eerder->regel->VanSpoor == r.VanSpoor ? 2 : 1;
+    ++plaats;
+  }
+  Gewijzigd = true;
+}
+
 void TProcesPlan::Sorteren() {
   regels_.sort([](const TvProcesPlanPunt& a, const TvProcesPlanPunt& b) {
     return a.InstelTijd < b.InstelTijd;
   });
-  for (TvProcesPlanPunt& r : regels_) r.Volgorde = BerekenVolgorde(r);
-  Gewijzigd = true;
+  VolgordeBerekenen();
 }
 
 std::list<TvProcesPlanPunt>::iterator TProcesPlan::PendingPosition(const TvProcesPlanPunt& regel) {

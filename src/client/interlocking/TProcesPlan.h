@@ -121,8 +121,8 @@ class TProcesPlan {
   std::list<TvProcesPlanPunt>& Regels() { return regels_; }
   const std::list<TvProcesPlanPunt>& Regels() const { return regels_; }
 
-  // Reads a process-plan file. A file that cannot be opened leaves the plan as it is; a line that
-  // cannot be read raises EProcesplanSyntaxError and adds nothing.
+  // Reads a process-plan file. A file that is no regular file or cannot be read raises
+  // EInOutError, a line that cannot be read EProcesplanSyntaxError; either adds nothing.
   void Laden(const std::string& bestand);
   // The same from the text of a file.
   void LadenUitTekst(const std::string& tekst);
@@ -156,6 +156,8 @@ class TProcesPlan {
 
  private:
   std::uint8_t BerekenVolgorde(const TvProcesPlanPunt& regel) const;
+  // Of every pending line, which must be sorted by time.
+  void VolgordeBerekenen();
   bool ARIControle(TvProcesPlanPunt& regel);
   bool RegelGereed(TvProcesPlanPunt& regel);
   ExecResult RegelAutomatisch(TvProcesPlanPunt& regel);

@@ -1,7 +1,10 @@
 #include "client/model/InterlockingFile.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "base/StoredRange.h"
@@ -49,22 +52,22 @@ class SectionReader {
   SectionReader(TvCore& core, RecordReader& f, int version)
       : core_(core), f_(f), version_(version) {}
 
-  // Records are applied in file order; an error in an earlier record is the one reported, as
-  // when the section is read and applied record by record.
+  // Records are applied in file order as they are read, so an error in an earlier record is the
+  // one reported and memory does not grow with the number of records.
   void ReadAll() {
-    std::vector<IlRecord> records;
+    RecordApplier<IlRecord, std::function<void(const IlRecord&)>> records(
+        [this](const IlRecord& r) { Apply(r); });
     FieldReader io(f_, version_);
     try {
       InterlockingSectionFields(io, records);
     } catch (const UnexpectedTag& t) {
-      for (const IlRecord& r : records) Apply(r);
+      records.Flush();
       UnexpectedEntry(t.tag, EntryPlace(records.back()));
     } catch (const EInOutError&) {
-      if (!records.empty()) records.pop_back();  // cut off part way
-      for (const IlRecord& r : records) Apply(r);
+      records.Drop();  // cut off part way
       throw;
     }
-    for (const IlRecord& r : records) Apply(r);
+    records.Flush();
   }
 
  private:
@@ -140,14 +143,22 @@ class SectionReader {
   }
 
   // Crossing names are unique; the entries of a second record of the same name are checked and
-  // then dropped, so the first crossing stays as it was defined.
+  // then dropped, so the first crossing stays as it was defined. The lists hold each section once,
+  // newest first, built in one pass however many entries repeat.
   void ApplyCrossing(const IlRecord& r) {
     TvOverweg* overweg = core_.CreateCrossing(r.naam);
-    for (const IlEntry& e : r.entries) {
-      TvMeetpunt& meetpunt = RequireSection(e.naam);
-      if (!overweg) continue;
-      auto& list = e.letter == 'm' ? overweg->Secties : overweg->Naderingssecties;
-      list.insert(list.begin(), &meetpunt);
+    std::vector<TvMeetpunt*> sections;
+    sections.reserve(r.entries.size());
+    for (const IlEntry& e : r.entries) sections.push_back(&RequireSection(e.naam));
+    if (!overweg) return;
+    std::unordered_set<const TvMeetpunt*> seenSection;
+    std::unordered_set<const TvMeetpunt*> seenApproach;
+    for (std::size_t i = sections.size(); i-- > 0;) {
+      const bool section = r.entries[i].letter == 'm';
+      auto& list = section ? overweg->Secties : overweg->Naderingssecties;
+      if ((section ? seenSection : seenApproach).insert(sections[i]).second) {
+        list.push_back(sections[i]);
+      }
     }
   }
 
@@ -224,22 +235,25 @@ class SectionReader {
     koppeling.StandB = PositionFromFile(r.standB);
   }
 
+  // The lists are newest first: built in file order and turned round, in linear time.
   void ApplyInactiveRule(const IlRecord& r) {
     TvInactiefRegel regel;
     for (const IlEntry& e : r.entries) {
       switch (e.letter) {
         case 'i':
-          regel.Hokjes.insert(regel.Hokjes.begin(), TvHokjeRef{e.cell.scherm, e.cell.x, e.cell.y});
+          regel.Hokjes.push_back(TvHokjeRef{e.cell.scherm, e.cell.x, e.cell.y});
           break;
         case 'k':
-          regel.Richtingen.insert(regel.Richtingen.begin(), CellWithDirection(e));
+          regel.Richtingen.push_back(CellWithDirection(e));
           break;
         default:  // 'w'
-          regel.Wissels.insert(regel.Wissels.begin(),
-                               TvRijwegWissel{&RequirePoint(e.naam), e.flag});
+          regel.Wissels.push_back(TvRijwegWissel{&RequirePoint(e.naam), e.flag});
           break;
       }
     }
+    std::reverse(regel.Hokjes.begin(), regel.Hokjes.end());
+    std::reverse(regel.Richtingen.begin(), regel.Richtingen.end());
+    std::reverse(regel.Wissels.begin(), regel.Wissels.end());
     regel.Meetpunt = OptionalSection(r.naam);
     core_.CreateInactiveRule() = std::move(regel);
   }
@@ -318,6 +332,7 @@ void WriteMatching(RecordWriter& f, const Range& range, Pred matches, Write writ
 }  // namespace
 
 void ReadInterlockingSection(TvCore& core, RecordReader& f, int version) {
+  core.LimitDiagramToFile(f.Size());
   SectionReader(core, f, version).ReadAll();
 }
 

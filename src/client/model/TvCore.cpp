@@ -1,6 +1,9 @@
 #include "client/model/TvCore.h"
 
 #include <algorithm>
+#include <string>
+
+#include "base/Errors.h"
 
 namespace xolvan {
 namespace {
@@ -183,6 +186,30 @@ void TvCore::AddCall(const TvMessageWie& wie) {
 
 void TvCore::RemoveCalls(const TvMessageWie& wie) {
   std::erase_if(gesprekken_, [&](const TvBinnenkomendGesprek& g) { return g.SameParty(wie); });
+}
+
+void TvCore::LimitDiagramToFile(std::size_t bytes) {
+  const std::int64_t allowed =
+      kLargestScreenCells +
+      static_cast<std::int64_t>(std::min<std::size_t>(bytes, kMaxDiagramCells));
+  diagramCellsLeft_ = std::min(allowed, kMaxDiagramCells);
+  diagramScreensLeft_ = kMaxDiagramScreens;
+}
+
+void TvCore::TakeDiagramCells(std::int64_t cells, bool newScreen) {
+  if (newScreen && diagramScreensLeft_ == 0) {
+    throw EInOutError("Fout in simulatiebestand: te veel schermen (toegestaan: " +
+                      std::to_string(kMaxDiagramScreens) + ").");
+  }
+  if (cells > diagramCellsLeft_) {
+    throw EInOutError(
+        "Fout in simulatiebestand: de schermen zijn te groot voor de grootte van het "
+        "bestand (nog " +
+        std::to_string(diagramCellsLeft_) + " hokjes toegestaan, " + std::to_string(cells) +
+        " gevraagd).");
+  }
+  diagramCellsLeft_ -= cells;
+  if (newScreen) --diagramScreensLeft_;
 }
 
 void TvCore::ClearCalls() {

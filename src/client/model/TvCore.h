@@ -32,6 +32,12 @@
 
 namespace xolvan {
 
+// Ceilings of the diagram screens read with one model: far beyond any real area, low enough that
+// their cells fit in memory together.
+inline constexpr std::int32_t kMaxDiagramScreens = 256;
+inline constexpr std::int64_t kLargestScreenCells = 1024 * 512;
+inline constexpr std::int64_t kMaxDiagramCells = 3 * kLargestScreenCells;
+
 class TvCore {
  public:
   TvCore() = default;
@@ -114,6 +120,14 @@ class TvCore {
   // Back to the state before a game: reported and signaller states of every element.
   void ResetDynamicState();
 
+  // The diagram screens' cells are limited by the size of the file they are read from, so that a
+  // few bytes cannot ask for a huge grid: one screen of the largest size and a cell per byte
+  // beyond it, within kMaxDiagramCells.
+  void LimitDiagramToFile(std::size_t bytes);
+  // Takes `cells` more cells for a screen, and the screen itself when `newScreen`; raises
+  // EInOutError, before anything is allocated, when the file does not allow them.
+  void TakeDiagramCells(std::int64_t cells, bool newScreen);
+
   // Last score counters from the server, in the order they are shown.
   std::int32_t ScorePunct0 = 0;
   std::int32_t ScorePunct3 = 0;
@@ -153,6 +167,9 @@ class TvCore {
   };
 
   void Unlink(const TvActieveRijweg& rijweg);
+
+  std::int64_t diagramCellsLeft_ = kMaxDiagramCells;
+  std::int32_t diagramScreensLeft_ = kMaxDiagramScreens;
 
   std::deque<TvWisselGroep> wisselGroepen_;
   std::deque<TvMeetpunt> meetpunten_;

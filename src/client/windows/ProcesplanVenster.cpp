@@ -516,6 +516,9 @@ ProcesplanFrame* ProcesplanVenster::PlanToevoegen(const std::string& bestand,
   } catch (const EProcesplanSyntaxError& e) {
     gebruiker.ShowWarning("Fout bij laden procesplan", e.what());
     return nullptr;
+  } catch (const EInOutError& e) {
+    gebruiker.ShowWarning("Fout bij laden procesplan", e.what());
+    return nullptr;
   }
   // Shown at once, also while the game is paused and the per-second refresh does not run.
   frame->Verversen();

@@ -10,6 +10,7 @@
 
 #include "base/TextCodec.h"
 #include "base/Words.h"
+#include "base/xolvMisc.h"
 #include "server/world/DienstregelingBestand.h"
 #include "server/world/TpCore.h"
 
@@ -174,6 +175,7 @@ TpMaterieelFile TpCore::ReadRollingStockFile(const std::string& naam) const {
   }
   path += naam + ".xvm";
 
+  if (!IsRegularFile(path)) throw EInOutError("Bestand " + path + " kan niet worden geopend.");
   std::ifstream in(path, std::ios::binary);
   if (!in) throw EInOutError("Bestand " + path + " kan niet worden geopend.");
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -6,6 +6,7 @@
 
 #include "client/diagram/DiagramBytes.h"
 #include "client/diagram/DiagramFile.h"
+#include "support/TestSupport.h"
 
 namespace xolvan {
 namespace {
@@ -136,6 +137,19 @@ TEST_F(DiagramSection, SkipsBytesThatAreNoRecord) {
   b.Tag('x').Byte(0).Tag('Z').Track(0, 0, 0, 0, "M1").Byte(0xFF).Symbol(1, 0, 1, 4).End();
   Read(b);
   EXPECT_EQ(plan.GetCell(0, 0)->Soort(), CellKind::Track);
+  EXPECT_EQ(plan.GetCell(1, 0)->Soort(), CellKind::Symbol);
+}
+
+TEST_F(DiagramSection, BytesThatAreNoRecordAreNotHeldInMemory) {
+  if (!test::HeapPeak::Available()) GTEST_SKIP() << "heap measured with the address sanitizer";
+  DiagramBytes b;
+  constexpr int kBytes = 200000;
+  for (int i = 0; i < kBytes; ++i) b.Tag('x');
+  b.Symbol(1, 0, 1, 4).End();
+  RecordReader f = b.Reader();
+  test::HeapPeak::Start();
+  ReadDiagramSection(plan, f);
+  EXPECT_LT(test::HeapPeak::Bytes(), 64 * 1024);
   EXPECT_EQ(plan.GetCell(1, 0)->Soort(), CellKind::Symbol);
 }
 

@@ -539,6 +539,27 @@ TEST_F(Tekenen, SymbolCellsShowTheirTileAndTilesOffTheSheetAreBlank) {
   }
 }
 
+TEST_F(Tekenen, SymbolsAtTheLimitsOfTheirIntegerLandOffTheSheet) {
+  constexpr std::int32_t kLow = std::numeric_limits<std::int32_t>::min();
+  constexpr std::int32_t kHigh = std::numeric_limits<std::int32_t>::max();
+  plan->SetShowPointPositions(true);
+  plan->SetShowInactieveRichtingen(true);
+  w1->Stand = kStraight;
+  e1->Richting = 1;
+  for (const std::int32_t symbool : {kLow, kHigh}) {
+    SCOPED_TRACE(symbool);
+    plan->PutSignal(0, 0, symbool, 0, nullptr);
+    plan->PutSignal(1, 0, symbool, 0, s1);
+    plan->PutPoint(2, 0, symbool, 0, m1, *w1, true);
+    plan->PutArrow(0, 1, symbool, 0, e1, 1);
+    plan->PutArrow(1, 1, symbool, 0, e1, 2);
+    for (const auto& [x, y] :
+         std::vector<std::pair<int, int>>{{0, 0}, {1, 0}, {2, 0}, {0, 1}, {1, 1}}) {
+      EXPECT_EQ(ShownAt(x, y), kBlank) << x << "," << y;
+    }
+  }
+}
+
 TEST_F(Tekenen, TrainNumbersAreCentredInTheirField) {
   // A field of `width` track cells in row 0; each string is what the cells show, left to right.
   struct Case {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -151,6 +152,80 @@ TEST(GleisplanGrid, RefusesSizesThatNoScreenCanHave) {
   plan.SetMaxY(511);
   plan.SetMaxX(-1);
   EXPECT_EQ(plan.GetCell(0, 0), nullptr);
+}
+
+// Screens read with one model share what the size of their file allows: one screen of the
+// largest size and a cell per byte beyond it, and never more than kMaxDiagramScreens screens.
+TEST(GleisplanGrid, ScreensTogetherStayWithinWhatTheirFileAllows) {
+  struct Screen {
+    std::int32_t lastX;
+    std::int32_t lastY;
+  };
+  struct Case {
+    const char* name;
+    std::size_t fileBytes;
+    std::vector<Screen> accepted;
+    Screen refused;
+    const char* message;
+  };
+  const std::vector<Case> cases = {
+      {"a second large screen from a small file",
+       3000,
+       {{1023, 511}},
+       {1023, 511},
+       "Fout in simulatiebestand: de schermen zijn te groot voor de grootte van het bestand (nog "
+       "3000 hokjes toegestaan, 524288 gevraagd)."},
+      {"cells per byte beyond the first screen",
+       10000,
+       {{99, 99}, {1023, 511}},
+       {0, 0},
+       "Fout in simulatiebestand: de schermen zijn te groot voor de grootte van het bestand (nog "
+       "0 hokjes toegestaan, 1 gevraagd)."},
+      {"a huge file still has its ceiling",
+       std::size_t{1} << 40,
+       {{1023, 511}, {1023, 511}, {1023, 511}},
+       {0, 0},
+       "Fout in simulatiebestand: de schermen zijn te groot voor de grootte van het bestand (nog "
+       "0 hokjes toegestaan, 1 gevraagd)."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TvCore core;
+    core.LimitDiagramToFile(c.fileBytes);
+    std::vector<std::unique_ptr<TvGleisplan>> plans;
+    for (const Screen& s : c.accepted) {
+      TvGleisplan& plan = *plans.emplace_back(std::make_unique<TvGleisplan>(core));
+      plan.SetMaxX(s.lastX);
+      plan.SetMaxY(s.lastY);
+    }
+    TvGleisplan refused(core);
+    try {
+      refused.SetMaxX(c.refused.lastX);
+      refused.SetMaxY(c.refused.lastY);
+      ADD_FAILURE() << "accepted";
+    } catch (const EInOutError& e) {
+      EXPECT_EQ(std::string(e.what()), c.message);
+    }
+    EXPECT_EQ(refused.MaxY(), -1) << "refused before its cells were made";
+  }
+
+  TvCore core;
+  core.LimitDiagramToFile(1000);
+  std::vector<std::unique_ptr<TvGleisplan>> plans;
+  for (std::int32_t i = 0; i < kMaxDiagramScreens; ++i) {
+    TvGleisplan& plan = *plans.emplace_back(std::make_unique<TvGleisplan>(core));
+    plan.SetMaxX(0);
+    plan.SetMaxY(0);
+  }
+  TvGleisplan oneTooMany(core);
+  oneTooMany.SetMaxX(0);
+  try {
+    oneTooMany.SetMaxY(0);
+    ADD_FAILURE() << "screen " << kMaxDiagramScreens + 1 << " accepted";
+  } catch (const EInOutError& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "Fout in simulatiebestand: te veel schermen (toegestaan: 256).");
+  }
 }
 
 TEST_F(Gleisplan, PutReplacesTheWholeCellAndAttachSignalOnlyTakesTrack) {

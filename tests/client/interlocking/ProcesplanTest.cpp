@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -148,10 +149,19 @@ TEST(ProcesplanBestand, RefusesBadLinesWithTheirTextsAndAddsNothing) {
   }
 }
 
-TEST(ProcesplanBestand, ReadsWindowsTextAndIgnoresAMissingFile) {
+TEST(ProcesplanBestand, ReadsWindowsTextAndRefusesAFileItCannotRead) {
   test::TempDir dir;
   PlanBaan baan;
-  baan.plan.Laden(dir.File("geen.xvp"));
+  std::vector<std::string> unreadable = test::MakeNonRegularFiles(dir, "oost.xvp");
+  unreadable.push_back(dir.File("geen.xvp"));
+  for (const std::string& path : unreadable) {
+    try {
+      baan.plan.Laden(path);
+      ADD_FAILURE() << path << " accepted";
+    } catch (const EInOutError& e) {
+      EXPECT_EQ(std::string(e.what()), "Bestand " + path + " kan niet worden geopend.");
+    }
+  }
   EXPECT_TRUE(baan.plan.Regels().empty());
 
   // Windows-1252 "é" in a number field.
@@ -180,6 +190,32 @@ TEST(Procesplan, SortsStablyByTimeAndDropsLinesPastTheCurrentMinute) {
   ASSERT_EQ(baan.plan.Historie().size(), 1u);
   EXPECT_EQ(baan.History(0).Treinnummer, "3");
   EXPECT_EQ(baan.plan.HistorieAantal(), 1);
+}
+
+// A plan added late in a game: thousands of lines of their own trains and tracks whose time has
+// passed go to the history at once, not one by one with the order worked out after each.
+TEST(Procesplan, AddingManyLinesPastTheirTimeTakesLittleTime) {
+  PlanBaan baan;
+  baan.At(12, 0, 0);
+  constexpr int kLines = 5000;
+  std::string tekst;
+  for (int i = 0; i < kLines; ++i) {
+    const std::string n = std::to_string(i);
+    const std::string tijd = (i % 120 < 60 ? "10:" : "11:") + std::string(i % 60 < 10 ? "0" : "") +
+                             std::to_string(i % 60);
+    tekst += n + " D " + tijd + " " + tijd + " v" + n + " n" + n + "\n";
+  }
+  tekst += "x D 12:00 12:00 v1 n2\ny D 12:01 12:01 v2 n2\n";
+  const auto begin = std::chrono::steady_clock::now();
+  baan.plan.LadenUitTekst(tekst);
+  const auto seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+  EXPECT_LT(seconds, 2.0);
+  EXPECT_EQ(baan.plan.HistorieAantal(), kLines);
+  EXPECT_EQ(baan.History(0).InstelTijd, MakeClock(11, 59, 0)) << "the latest first";
+  ASSERT_EQ(baan.plan.Regels().size(), 2u);
+  EXPECT_EQ(baan.Line(0).Volgorde, 0);
+  EXPECT_EQ(baan.Line(1).Volgorde, 1);
 }
 
 TEST(Procesplan, VolgordeFollowsEarlierLinesOfTheTrainOrDestination) {

@@ -6,6 +6,7 @@
 
 #include "client/interlocking/SectionBytes.h"
 #include "client/model/InterlockingFile.h"
+#include "support/TestSupport.h"
 
 namespace xolvan {
 namespace {
@@ -211,6 +212,25 @@ TEST(InterlockingSection, SecondCrossingOfANameKeepsTheFirstAsItWas) {
   EXPECT_TRUE(core.Overwegen()[0].Naderingssecties.empty());
 }
 
+// However many times a crossing names its sections, each is listed once, newest first, and the
+// record is read in linear time.
+TEST(InterlockingSection, CrossingListsEachSectionOnceNewestFirst) {
+  SectionBytes b;
+  b.Named('m', "M1").Named('m', "M2").Named('m', "M3");
+  b.Letter('o').Text("O1");
+  for (int i = 0; i < 200000; ++i) {
+    b.Letter('m').Text(i % 2 == 0 ? "M1" : "M2").Letter('a').Text("M3").Letter('m').Text("M1");
+  }
+  b.Letter('a').Text("M2").End().End();
+  TvCore core;
+  Read(core, b, 3);
+  ASSERT_EQ(core.Overwegen().size(), 1u);
+  EXPECT_EQ(core.Overwegen()[0].Secties,
+            (std::vector<TvMeetpunt*>{core.FindSection("M1"), core.FindSection("M2")}));
+  EXPECT_EQ(core.Overwegen()[0].Naderingssecties,
+            (std::vector<TvMeetpunt*>{core.FindSection("M2"), core.FindSection("M3")}));
+}
+
 TEST(InterlockingSection, ProcessPlanRouteChainsConsecutiveIdentifiers) {
   SectionBytes b;
   b.Signal(3, "A", "rA").End().Signal(3, "B", "rB").End();
@@ -321,6 +341,21 @@ TEST(InterlockingSection, TruncatedSectionRaisesTheReadError) {
     RecordReader f(std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + cut));
     EXPECT_THROW(ReadInterlockingSection(core, f, 3), EInOutError) << "cut at " << cut;
   }
+}
+
+// A file may hold any number of records this program does not use; reading them costs no memory
+// for each one.
+TEST(InterlockingSection, UnknownRecordsAreNotHeldInMemory) {
+  if (!test::HeapPeak::Available()) GTEST_SKIP() << "heap measured with the address sanitizer";
+  SectionBytes b;
+  constexpr int kRecords = 100000;
+  for (int i = 0; i < kRecords; ++i) b.Named('z', "");
+  b.End();
+  TvCore core;
+  RecordReader f = b.Reader();
+  test::HeapPeak::Start();
+  ReadInterlockingSection(core, f, 3);
+  EXPECT_LT(test::HeapPeak::Bytes(), 64 * 1024) << "for " << b.Bytes().size() << " bytes";
 }
 
 }  // namespace

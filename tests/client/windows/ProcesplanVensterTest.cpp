@@ -167,6 +167,17 @@ TEST(ProcesplanVenster, PlansAlternateBetweenColumnsAndShareTheirHeight) {
   EXPECT_EQ(baan.venster.Links()[0]->Plan().Naam(), "West");
 }
 
+TEST(ProcesplanVenster, FileThatCannotBeReadIsReportedAndLeavesNoFrame) {
+  VensterBaan baan;
+  const std::string geen = baan.dir.File("geen.xvp");
+  EXPECT_EQ(baan.venster.PlanToevoegen(geen, baan.gebruiker), nullptr);
+  ASSERT_EQ(baan.gebruiker.shown.size(), 1u);
+  EXPECT_EQ(baan.gebruiker.shown[0].kind, "warning");
+  EXPECT_EQ(baan.gebruiker.shown[0].title, "Fout bij laden procesplan");
+  EXPECT_EQ(baan.gebruiker.shown[0].text, "Bestand " + geen + " kan niet worden geopend.");
+  EXPECT_TRUE(baan.venster.Links().empty());
+}
+
 TEST(ProcesplanVenster, FileWithASyntaxErrorIsReportedAndLeavesNoFrame) {
   VensterBaan baan;
   baan.Add("west.xvp", "1 D 10:10 10:10 1 4\n");

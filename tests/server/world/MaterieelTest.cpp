@@ -133,6 +133,20 @@ TEST_F(MaterieelLaden, MissingFileAddsNothing) {
   EXPECT_TRUE(core.MaterieelFiles.empty());
 }
 
+TEST_F(MaterieelLaden, WhatIsNoRegularFileIsRefusedUnread) {
+  MakeNonRegularFiles(dir, "m.xvm");
+  for (const std::string name : {"fifo-m", "nul-m", "map-m"}) {
+    try {
+      core.MaterieelLaden(name);
+      ADD_FAILURE() << name << " accepted";
+    } catch (const EInOutError& e) {
+      EXPECT_EQ(std::string(e.what()),
+                "Bestand " + File(name + ".xvm") + " kan niet worden geopend.");
+    }
+  }
+  EXPECT_TRUE(core.MaterieelFiles.empty());
+}
+
 TEST_F(MaterieelLaden, RefusedLineAddsNothing) {
   WriteText(File("m.xvm"), "goed 20\nfout 2,5\nlater 20\n");
   try {
