@@ -397,8 +397,8 @@ Outcome TxolvanMain::DoScore(const Commando&) {
 }
 
 Outcome TxolvanMain::DoProcesplan(const Commando& c) {
-  // The plan itself would skip a file it cannot read and add an empty frame, which the record
-  // could not name.
+  // A file that cannot be read is refused here, for a script in words of its own and before the
+  // plan window would show its box.
   if (!InhoudHash(c.tekst)) return Invalid(c.tekst + ": bestand kan niet worden geopend.");
   // The record notes the plan once it was added (OpPlanToegevoegd).
   if (client_.Procesplan().PlanToevoegen(c.tekst, gebruiker_) == nullptr) {

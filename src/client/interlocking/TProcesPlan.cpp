@@ -316,10 +316,9 @@ void TProcesPlan::Schrijf(const std::string& tekst) {
 // ---- Loading a plan file
 
 void TProcesPlan::Laden(const std::string& bestand) {
-  if (!IsRegularFile(bestand))
-    throw EInOutError("Bestand " + bestand + " kan niet worden geopend.");
-  std::ifstream in(bestand, std::ios::binary);
-  if (!in) throw EInOutError("Bestand " + bestand + " kan niet worden geopend.");
+  std::ifstream in;
+  if (IsRegularFile(bestand)) in.open(bestand, std::ios::binary);
+  if (!in.is_open()) throw EInOutError("Bestand " + bestand + " kan niet worden geopend.");
   std::ostringstream bytes;
   bytes << in.rdbuf();
   if (in.bad()) throw EInOutError("Bestand " + bestand + " kan niet worden gelezen.");
@@ -347,9 +346,7 @@ void TProcesPlan::LadenUitTekst(const std::string& tekst) {
   for (auto it = regels_.begin(); it != regels_.end();) {
     const auto next = std::next(it);
     if (it->InstelTijd < minute) {
-      it->InHistorie = true;
-      historie_.splice(historie_.begin(), regels_, it);
-      ++historieAantal_;
+      MoveToHistory(regels_, it);
       verlopen = true;
     }
     it = next;
@@ -404,12 +401,17 @@ std::list<TvProcesPlanPunt>::iterator TProcesPlan::PendingPosition(const TvProce
                       [&](const TvProcesPlanPunt& r) { return &r == &regel; });
 }
 
+void TProcesPlan::MoveToHistory(std::list<TvProcesPlanPunt>& from,
+                                std::list<TvProcesPlanPunt>::iterator it) {
+  it->InHistorie = true;
+  historie_.splice(historie_.begin(), from, it);
+  ++historieAantal_;
+}
+
 void TProcesPlan::PutInHistory(std::list<TvProcesPlanPunt>& from,
                                std::list<TvProcesPlanPunt>::iterator it) {
   TvProcesPlanPunt& regel = *it;
-  historie_.splice(historie_.begin(), from, it);
-  regel.InHistorie = true;
-  ++historieAantal_;
+  MoveToHistory(from, it);
   for (TvProcesPlanPunt& r : regels_) {
     if (r.Volgorde != 0 || r.InstelTijd > regel.InstelTijd) r.Volgorde = BerekenVolgorde(r);
   }

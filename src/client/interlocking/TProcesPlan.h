@@ -166,6 +166,8 @@ class TProcesPlan {
                      const std::string& spoor);
   std::list<TvProcesPlanPunt>::iterator PendingPosition(const TvProcesPlanPunt& regel);
   void PutInHistory(std::list<TvProcesPlanPunt>& from, std::list<TvProcesPlanPunt>::iterator it);
+  // The line goes to the front of the history; the order of the lines left is not worked out.
+  void MoveToHistory(std::list<TvProcesPlanPunt>& from, std::list<TvProcesPlanPunt>::iterator it);
   void Schrijf(const std::string& tekst);
   // Sends a describer or delay command; a refusal is logged and reported as false.
   template <typename Send>
